@@ -1,0 +1,57 @@
+#include "connection/form_load.h"
+
+#include "connection/main_window.h"
+#include "tables/read_only_3x_table.h"
+
+namespace tarvik {
+
+namespace {
+
+double single(double value) {
+    return static_cast<double>(static_cast<float>(value));
+}
+
+void size_to_screen(MainWindow& w) {
+    w.window_rect.width = w.screen.width_twips;
+    w.window_rect.height = w.screen.height_twips;
+    w.SSTab1.set_width(single(w.screen.width_twips / 1.01));
+    w.SSTab1.set_height(single(w.screen.height_twips / 1.16));
+    for (ReportList* list :
+         {&w.ListView1, &w.ListView3, &w.ListView4, &w.ListView5, &w.ListView6}) {
+        list->set_width(single(w.screen.width_twips / 1.025));
+        list->set_height(single(w.screen.height_twips / 1.29));
+    }
+}
+
+void build_tables(MainWindow& w) {
+    load_3x(w);
+}
+
+}  // namespace
+
+void Form_Load(MainWindow& w) {
+    size_to_screen(w);
+    w.normal_data.set_value(true);
+    w.normal_data.set_visible(false);
+    w.mapped_data.set_visible(false);
+    build_tables(w);
+    w.log_row = 1.0;
+    w.log_sheet_index = 1;
+    w.log_workbook_needed = true;
+    w.excel_address.set_visible(true);
+    w.excel_label.set_visible(true);
+    w.read_select.set_value(true);
+    w.read_4x_data = true;
+    w.holding_register_request = true;
+    w.cmdConnect.set_enabled(false);
+    w.password_check.set_visible(false);
+    w.ipaddress_check_for_3x.set_visible(false);
+    w.query_number = 1;
+    if (w.txtHost.text().empty()) {
+        w.transaction.set_text("Enter IpAddress Before Connect");
+        w.SEND.set_enabled(false);
+        w.Combo1.set_enabled(false);
+    }
+}
+
+}  // namespace tarvik

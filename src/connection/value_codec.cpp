@@ -1,0 +1,72 @@
+#include "connection/value_codec.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "connection/main_window.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string to_chars_text(double value, int precision) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, precision);
+    return {buffer.data(), result.ptr};
+}
+
+}  // namespace
+
+double IEEE32toDouble(std::uint8_t x1, std::uint8_t x2, std::uint8_t x3, std::uint8_t x4) {
+    const auto bits = static_cast<std::uint32_t>(x1) << 24 | static_cast<std::uint32_t>(x2) << 16 |
+                      static_cast<std::uint32_t>(x3) << 8 | x4;
+    const float single = std::bit_cast<float>(bits);
+    if (!std::isfinite(single)) return not_a_number_value;
+    const std::string text = to_chars_text(static_cast<double>(single), 7);
+    double decoded = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), decoded);
+    return parsed.ec == std::errc() ? decoded : 0.0;
+}
+
+void DoubleToIEEE32(MainWindow& w, double dValue) {
+    const auto single = static_cast<float>(dValue);
+    if (std::isinf(single) && !std::isinf(dValue)) {
+        throw std::overflow_error("value out of the single-precision range");
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(single);
+    w.I1 = static_cast<std::uint8_t>(bits >> 24);
+    w.I2 = static_cast<std::uint8_t>(bits >> 16);
+    w.I3 = static_cast<std::uint8_t>(bits >> 8);
+    w.I4 = static_cast<std::uint8_t>(bits);
+}
+
+std::uint8_t rshft(std::int16_t num, std::uint8_t shifts) {
+    const int quotient = num / (1 << shifts);
+    if (quotient < 0 || quotient > 255) throw std::overflow_error("shifted byte out of range");
+    return static_cast<std::uint8_t>(quotient);
+}
+
+std::uint8_t addone(MainWindow& w) {
+    w.reply_byte_cursor = w.reply_byte_cursor < w.reply_byte_count
+                              ? static_cast<std::uint8_t>(w.reply_byte_cursor + 1)
+                              : std::uint8_t{0};
+    return w.reply_byte_cursor;
+}
+
+std::string value_text(double value) {
+    if (value == 0) return "0";
+    std::string text = to_chars_text(value, 15);
+    const auto exponent = text.find('e');
+    if (exponent == std::string::npos) return text;
+    text[exponent] = 'E';
+    // Two exponent digits at least, as in 1E-05.
+    const std::size_t digits = exponent + 2;
+    if (text.size() - digits < 2) text.insert(digits, "0");
+    return text;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace tarvik {
+
+enum class SocketProtocol { tcp, udp };
+
+// The program's one socket, switched between TCP (the Modbus client) and UDP (the discovery
+// probe). Data arrival is the only event the program handles; a failed connect shows only as a
+// failed send or a missing reply.
+class Socket {
+  public:
+    virtual ~Socket() = default;
+
+    virtual SocketProtocol protocol() const = 0;
+    virtual void set_protocol(SocketProtocol protocol) = 0;
+    virtual void set_remote(const std::string& host, int port) = 0;
+    virtual void connect() = 0;
+    virtual void close() = 0;
+    // Sends a whole frame at once; false when it cannot go out.
+    virtual bool send(std::span<const std::uint8_t> bytes) = 0;
+
+    // Bytes that arrived, with the sender's dotted IPv4 address for a datagram ("" for TCP).
+    std::function<void(std::span<const std::uint8_t> bytes, const std::string& sender)>
+        on_data_arrival;
+};
+
+}  // namespace tarvik

@@ -1,0 +1,17 @@
+#include "platform/text_box.h"
+
+namespace tarvik {
+
+void TextBox::set_text(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    notify_view();
+    if (on_change) on_change();
+}
+
+int TextBox::key_press(int key_ascii) {
+    if (on_key_press) on_key_press(key_ascii);
+    return key_ascii;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,56 @@
+#include "qt/control_style.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <cmath>
+
+namespace tarvik::qt {
+
+namespace {
+
+const char* const sans_family = "Liberation Sans";
+
+}  // namespace
+
+int to_pixels(double twips) {
+    return static_cast<int>(std::lround(twips / twips_per_pixel));
+}
+
+QRect to_pixels(const TwipsRect& rect, int top_shift) {
+    return {to_pixels(rect.left), std::max(0, to_pixels(rect.top) - top_shift),
+            to_pixels(rect.width), to_pixels(rect.height)};
+}
+
+QFont to_qfont(const Font& font) {
+    QFont qfont(sans_family);
+    qfont.setPointSizeF(font.points);
+    qfont.setBold(font.bold);
+    return qfont;
+}
+
+QFont default_window_font() {
+    return to_qfont({"MS Sans Serif", 9.75, false});
+}
+
+void apply_control(const Control& model, QWidget* widget, int top_shift) {
+    widget->setGeometry(to_pixels(model.rect(), top_shift));
+    widget->setVisible(model.visible());
+    widget->setEnabled(model.enabled());
+    if (model.font()) widget->setFont(to_qfont(*model.font()));
+    QPalette palette = widget->palette();
+    if (const auto& back = model.back_color()) {
+        const QColor color(back->red, back->green, back->blue);
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Base, color);
+        palette.setColor(QPalette::Button, color);
+        widget->setAutoFillBackground(true);
+    }
+    if (const auto& fore = model.fore_color()) {
+        const QColor color(fore->red, fore->green, fore->blue);
+        palette.setColor(QPalette::WindowText, color);
+        palette.setColor(QPalette::Text, color);
+    }
+    widget->setPalette(palette);
+}
+
+}  // namespace tarvik::qt

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QRect>
+#include <QWidget>
+
+#include "platform/control.h"
+
+namespace tarvik::qt {
+
+inline constexpr double twips_per_pixel = 15.0;
+
+int to_pixels(double twips);
+QRect to_pixels(const TwipsRect& rect, int top_shift);
+
+// The window's fonts on this system: the Windows sans fonts map to a metric-compatible one.
+QFont to_qfont(const Font& font);
+QFont default_window_font();
+
+// Geometry, visibility, enabled state, font and colours of the model, applied to the widget.
+void apply_control(const Control& model, QWidget* widget, int top_shift);
+
+// Unhooks the model from the widget when the widget goes, so later writes reach no dead widget.
+template <typename Model>
+void unhook_on_destroy(Model& model, QWidget* widget) {
+    QObject::connect(widget, &QObject::destroyed, [&model] { model.on_view_update = nullptr; });
+}
+
+}  // namespace tarvik::qt

@@ -1,0 +1,107 @@
+#include "qt/main_window_view.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "connection/form_unload.h"
+#include "connection/main_window.h"
+#include "qt/control_style.h"
+#include "qt/control_views.h"
+
+namespace tarvik::qt {
+
+MainWindowView::MainWindowView(MainWindow& model) : model_(model) {
+    setWindowTitle(QString::fromStdString(model.caption));
+    setFont(default_window_font());
+    auto* surface = new QWidget(this);
+    QPalette palette = surface->palette();
+    palette.setColor(QPalette::Window, QColor(224, 224, 224));
+    surface->setPalette(palette);
+    surface->setAutoFillBackground(true);
+    setCentralWidget(surface);
+    build_connection_bar(surface);
+    build_tabs(surface);
+    resize(to_pixels(model.window_rect.width), to_pixels(model.window_rect.height));
+}
+
+void MainWindowView::build_connection_bar(QWidget* surface) {
+    MainWindow& w = model_;
+    show_label(w.Label1, surface);
+    show_text_box(w.txtHost, surface);
+    show_label(w.Label2, surface);
+    show_text_box(w.txtPort, surface);
+    show_command_button(w.cmdConnect, surface);
+    show_label(w.Label3, surface);
+    show_label(w.excel_label, surface);
+    show_text_box(w.excel_address, surface);
+    show_label(w.Label36, surface);
+    show_label(w.lbldate, surface);
+    show_label(w.Label37, surface);
+    show_label(w.lbltime, surface);
+    show_option_button(w.normal_data, surface);
+    show_option_button(w.mapped_data, surface);
+}
+
+void MainWindowView::build_tabs(QWidget* surface) {
+    MainWindow& w = model_;
+    tabs_ = new QTabWidget(surface);
+    for (const std::string& caption : w.SSTab1.captions()) {
+        tabs_->addTab(new QWidget, QString::fromStdString(caption));
+    }
+    tabs_->setCurrentIndex(w.SSTab1.tab());
+    auto refresh = [this] {
+        apply_control(model_.SSTab1, tabs_, 0);
+        if (tabs_->currentIndex() != model_.SSTab1.tab())
+            tabs_->setCurrentIndex(model_.SSTab1.tab());
+    };
+    w.SSTab1.on_view_update = refresh;
+    unhook_on_destroy(w.SSTab1, tabs_);
+    QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_,
+                     [this](int index) { model_.SSTab1.set_tab(index); });
+    refresh();
+
+    const int shift = page_top_shift();
+    QWidget* setup = page(tab_read_write_4x);
+    QWidget* mode_frame = show_frame(w.Frame2, setup, shift);
+    show_option_button(w.read_select, mode_frame);
+    show_option_button(w.write_select, mode_frame);
+    QWidget* value_frame = show_frame(w.Frame1, setup, shift);
+    show_text_box(w.enter_4x_value, value_frame);
+    show_command_button(w.SEND, value_frame);
+    show_combo_box(w.Combo1, setup, shift);
+    show_text_box(w.transaction, setup, shift);
+
+    show_report_list(w.ListView1, page(tab_read_only_3x), shift);
+    show_report_list(w.ListView2, page(tab_search_devices), shift);
+    show_text_box(w.error_in_scan, page(tab_search_devices), shift);
+    show_frame(w.password_check, page(tab_search_devices), shift);
+    show_report_list(w.ListView3, page(tab_sag_swell), shift);
+    show_report_list(w.ListView4, page(tab_tod_summary), shift);
+    show_report_list(w.ListView5, page(tab_tod_zonewise), shift);
+    show_report_list(w.ListView6, page(tab_user_assigned_register), shift);
+    show_text_box(w.ipaddress_check_for_3x, page(tab_read_only_3x), shift)->raise();
+}
+
+QWidget* MainWindowView::page(int tab) const {
+    return tabs_->widget(tab);
+}
+
+// Positions on a page count from the tab control's top edge, above the row of tabs.
+int MainWindowView::page_top_shift() const {
+    return tabs_->tabBar()->sizeHint().height();
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+    int cancel = 0;
+    Form_Unload(model_, cancel);
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace tarvik::qt

@@ -1,0 +1,79 @@
+#include "qt/qt_socket.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <vector>
+
+namespace tarvik::qt {
+
+QtSocket::QtSocket() {
+    QObject::connect(&tcp_, &QTcpSocket::readyRead, this, [this] { read_tcp(); });
+    QObject::connect(&udp_, &QUdpSocket::readyRead, this, [this] { read_datagrams(); });
+}
+
+void QtSocket::set_protocol(SocketProtocol protocol) {
+    if (protocol == protocol_) return;
+    close();
+    protocol_ = protocol;
+}
+
+void QtSocket::set_remote(const std::string& host, int port) {
+    host_ = QString::fromStdString(host);
+    port_ = static_cast<quint16>(port);
+}
+
+void QtSocket::connect() {
+    if (protocol_ == SocketProtocol::udp) {
+        if (udp_.state() == QAbstractSocket::UnconnectedState) udp_.bind(QHostAddress::AnyIPv4, 0);
+        return;
+    }
+    tcp_.abort();
+    tcp_.connectToHost(host_, port_);
+    // One request per write; without this Nagle and delayed acknowledgement add up to 200 ms.
+    tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+void QtSocket::close() {
+    tcp_.abort();
+    udp_.close();
+}
+
+bool QtSocket::send(std::span<const std::uint8_t> bytes) {
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
+    const auto size = static_cast<qint64>(bytes.size());
+    if (protocol_ == SocketProtocol::udp) {
+        if (udp_.state() == QAbstractSocket::UnconnectedState) udp_.bind(QHostAddress::AnyIPv4, 0);
+        return udp_.writeDatagram(data, size, QHostAddress(host_), port_) == size;
+    }
+    if (tcp_.state() != QAbstractSocket::ConnectedState &&
+        tcp_.state() != QAbstractSocket::ConnectingState &&
+        tcp_.state() != QAbstractSocket::HostLookupState) {
+        return false;
+    }
+    return tcp_.write(data, size) == size;
+}
+
+void QtSocket::read_tcp() {
+    const QByteArray bytes = tcp_.readAll();
+    if (bytes.isEmpty() || !on_data_arrival) return;
+    on_data_arrival({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                     static_cast<std::size_t>(bytes.size())},
+                    "");
+}
+
+void QtSocket::read_datagrams() {
+    while (udp_.hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = udp_.receiveDatagram();
+        const QByteArray bytes = datagram.data();
+        if (!on_data_arrival) continue;
+        bool is_ipv4 = false;
+        const quint32 ipv4 = datagram.senderAddress().toIPv4Address(&is_ipv4);
+        const std::string sender =
+            is_ipv4 ? QHostAddress(ipv4).toString().toStdString() : std::string();
+        on_data_arrival({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                         static_cast<std::size_t>(bytes.size())},
+                        sender);
+    }
+}
+
+}  // namespace tarvik::qt

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "tables/parameter_table.h"
+
+namespace tarvik {
+
+struct MainWindow;
+
+inline constexpr int read_only_3x_rows = 91;
+inline constexpr ColumnDivisors read_only_3x_divisors{15, 6.15, 10, 41, 15, 8, 9, 41, 15, 8, 9};
+
+// Tab 1's 271 measurements in register order.
+const std::vector<TableEntry>& read_only_3x_table();
+
+// Builds tab 1's table in ListView1.
+void load_3x(MainWindow& w);
+
+}  // namespace tarvik

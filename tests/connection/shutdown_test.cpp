@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "connection/form_unload.h"
+#include "log/log_folder.h"
+#include "support/window_fixture.h"
+
+namespace tarvik {
+namespace {
+
+class Shutdown : public testing::WindowFixture {
+  protected:
+    int close_window() {
+        int cancel = 0;
+        Form_Unload(w, cancel);
+        return cancel;
+    }
+    void as_if_monitoring(int tab) {
+        w.SSTab1.set_tab(tab);
+        w.log_started = true;
+        w.connection_status = true;
+        w.poll_block_index = 3;
+        w.polling_3x = true;
+        w.cmdConnect.set_caption("DISCONNECT");
+        w.excel_address.set_text("");
+    }
+};
+
+TEST_F(Shutdown, BeforeAnyConnectTheCloseGoesAheadAndStopsTheTimers) {
+    EXPECT_EQ(close_window(), 0);
+    for (Timer* timer : {&w.Timer1, &w.Timer2, &w.Timer3, &w.Timer4, &w.Timer5, &w.Timer7}) {
+        EXPECT_FALSE(timer->enabled());
+    }
+}
+
+TEST_F(Shutdown, OnAMeasurementTabWithoutALocationTheCloseIsRefusedWithAPrompt) {
+    as_if_monitoring(tab_read_only_3x);
+    loop.advance(1000);
+    const std::string time_before = w.lbltime.caption();
+
+    EXPECT_EQ(close_window(), 1);
+
+    EXPECT_EQ(w.excel_address.text(), log_folder_text(w));
+    EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), "Before DISCONNECT Enter Location to store data");
+    EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
+    EXPECT_FALSE(w.connection_status);
+    EXPECT_FALSE(w.polling_3x);
+    EXPECT_EQ(w.poll_block_index, 0);
+    EXPECT_FALSE(w.Timer1.enabled());
+    loop.advance(3000);
+    EXPECT_EQ(w.lbltime.caption(), time_before);
+}
+
+TEST_F(Shutdown, OnTab0TheCloseIsRefusedSilentlyAndStaysRefused) {
+    as_if_monitoring(tab_read_write_4x);
+    EXPECT_EQ(close_window(), 1);
+    EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(close_window(), 1);
+}
+
+TEST_F(Shutdown, AFileNameInTheLocationBoxLetsTheCloseGoAhead) {
+    as_if_monitoring(tab_read_only_3x);
+    w.excel_address.set_text(log_folder_text(w) + "site.xls");
+    EXPECT_EQ(close_window(), 0);
+}
+
+TEST_F(Shutdown, TheFolderWithoutItsSeparatorCountsAsAFileName) {
+    as_if_monitoring(tab_read_only_3x);
+    w.excel_address.set_text(w.log_folder.string());
+    EXPECT_EQ(close_window(), 0);
+}
+
+}  // namespace
+}  // namespace tarvik

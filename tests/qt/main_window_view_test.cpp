@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "connection/form_load.h"
+#include "connection/main_window.h"
+#include "qt/main_window_view.h"
+#include "support/recording_dialogs.h"
+#include "support/scripted_socket.h"
+#include "support/virtual_loop.h"
+
+namespace tarvik {
+namespace {
+
+class MainWindowViewTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "view-test";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) application = new QApplication(argc, argv);
+    }
+
+    MainWindowViewTest() { Form_Load(model); }
+
+    inline static QApplication* application = nullptr;
+    testing::VirtualLoop loop;
+    testing::RecordingDialogs dialogs;
+    testing::ScriptedSocket socket;
+    MainWindow model{{loop, loop, dialogs, socket, {19200, 16200}, "/tmp/unused-log-folder"}};
+    qt::MainWindowView view{model};
+};
+
+TEST_F(MainWindowViewTest, ShowsTheTitleTheEightTabsAndTab1sTable) {
+    EXPECT_EQ(view.windowTitle(), "Power Quality Monitor TARVIK Ver 1.00");
+    QStringList captions;
+    for (int i = 0; i < view.tabs()->count(); ++i) captions << view.tabs()->tabText(i);
+    EXPECT_EQ(captions,
+              (QStringList{"Read/Write (4x)", "Read Only (3x)", "Search Devices",
+                           "User Assignable Mapping", "Sag/Swell/Overcurrent", "TOD Summary Data",
+                           "TOD Zonewise Data", "User Assigned Register"}));
+    EXPECT_EQ(view.tabs()->currentIndex(), 7);
+    const auto* table = view.tabs()->widget(1)->findChild<QTreeWidget*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->topLevelItemCount(), 91);
+    EXPECT_EQ(table->columnCount(), 11);
+    EXPECT_EQ(table->topLevelItem(0)->text(1), "Volts1");
+}
+
+TEST_F(MainWindowViewTest, TypingAndClickingReachTheModelAndModelWritesReachTheWidgets) {
+    auto* host = view.findChildren<QLineEdit*>().first();
+    host->setText("");
+    host->insert("127.0.0.1");
+    emit host->textEdited(host->text());
+    EXPECT_EQ(model.txtHost.text(), "127.0.0.1");
+
+    view.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(model.SSTab1.tab(), 1);
+
+    model.ListView1.set_cell(1, 2, "230.5");
+    const auto* table = view.tabs()->widget(1)->findChild<QTreeWidget*>();
+    EXPECT_EQ(table->topLevelItem(0)->text(2), "230.5");
+
+    model.cmdConnect.set_caption("DISCONNECT");
+    bool found = false;
+    for (auto* button : view.findChildren<QPushButton*>()) found |= button->text() == "DISCONNECT";
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace tarvik

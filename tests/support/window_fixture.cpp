@@ -1,0 +1,32 @@
+#include "support/window_fixture.h"
+
+#include <unistd.h>
+#include <atomic>
+
+#include "connection/form_load.h"
+
+namespace tarvik::testing {
+
+WindowFixture::WindowFixture()
+    : log_folder(make_log_folder()),
+      window(std::make_unique<MainWindow>(
+          MainWindowPorts{loop, loop, dialogs, socket, screen, log_folder / "TARVIK_LOG_FILES"})),
+      w(*window) {
+    Form_Load(w);
+}
+
+WindowFixture::~WindowFixture() {
+    window.reset();
+    std::filesystem::remove_all(log_folder);
+}
+
+std::filesystem::path WindowFixture::make_log_folder() {
+    static std::atomic<int> counter{0};
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("tarvik-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace tarvik::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "connection/main_window.h"
+#include "support/recording_dialogs.h"
+#include "support/scripted_socket.h"
+#include "support/virtual_loop.h"
+
+namespace tarvik::testing {
+
+// A started main window on virtual time, a scripted socket and a temporary log folder.
+class WindowFixture : public ::testing::Test {
+  protected:
+    WindowFixture();
+    ~WindowFixture() override;
+
+    static constexpr ScreenSize screen{19200, 16200};
+
+    std::filesystem::path log_folder;
+    VirtualLoop loop;
+    RecordingDialogs dialogs;
+    ScriptedSocket socket;
+    std::unique_ptr<MainWindow> window;
+    MainWindow& w;
+
+  private:
+    static std::filesystem::path make_log_folder();
+};
+
+}  // namespace tarvik::testing
