@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tarvik {
+
+struct MainWindow;
+
+// Opens a new hidden log workbook on worksheet log_sheet_index and starts the hourly tick.
+void open_log_workbook(MainWindow& w);
+
+// Writes the connection start block below the last row written.
+void connection_start_timing(MainWindow& w);
+
+// Writes the end block, saves the workbook under the "Location:" box's name and closes it.
+void closing_timing(MainWindow& w);
+
+}  // namespace tarvik
