@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace tarvik::qt {
 
@@ -19,8 +20,11 @@ std::string QtClock::date_text(const LocalDateTime& when) const {
 }
 
 std::string QtClock::time_text(const LocalDateTime& when) const {
+    // The long time format without its time zone, as the clock of the connection bar shows it.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
     return QLocale::system()
-        .toString(QTime(when.hour, when.minute, when.second), QLocale::LongFormat)
+        .toString(QTime(when.hour, when.minute, when.second), format.trimmed())
         .toStdString();
 }
 

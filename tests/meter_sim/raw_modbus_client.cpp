@@ -1,0 +1,134 @@
+#include "meter_sim/raw_modbus_client.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::size_t mbap_length = 7;
+constexpr std::uint8_t unit_id = 1;
+
+std::uint16_t word_at(const std::vector<std::uint8_t>& bytes, std::size_t index) {
+    return static_cast<std::uint16_t>(bytes[index] << 8 | bytes[index + 1]);
+}
+
+void append_word(std::vector<std::uint8_t>& bytes, std::uint16_t word) {
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+}
+
+}  // namespace
+
+RawModbusClient::RawModbusClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ < 0) {
+        throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        throw std::runtime_error("connect to 127.0.0.1:" + std::to_string(port) + ": " +
+                                 std::strerror(error));
+    }
+}
+
+RawModbusClient::~RawModbusClient() {
+    ::close(fd_);
+}
+
+void RawModbusClient::send(const Pdu& pdu) {
+    ++transaction_id_;
+    std::vector<std::uint8_t> frame;
+    append_word(frame, transaction_id_);
+    append_word(frame, 0);
+    append_word(frame, static_cast<std::uint16_t>(pdu.size() + 1));
+    frame.push_back(unit_id);
+    frame.insert(frame.end(), pdu.begin(), pdu.end());
+    if (::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(frame.size())) {
+        throw std::runtime_error(std::string("send: ") + std::strerror(errno));
+    }
+}
+
+std::optional<Pdu> RawModbusClient::receive(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto frame_length = [this] {
+        return received_.size() < mbap_length ? mbap_length
+                                              : mbap_length - 1 + word_at(received_, 4);
+    };
+    while (received_.size() < frame_length()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd polled{fd_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0) {
+            return std::nullopt;
+        }
+        std::uint8_t chunk[512];
+        const ssize_t got =
+            ::recv(fd_, chunk, std::min(sizeof chunk, frame_length() - received_.size()), 0);
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        received_.insert(received_.end(), chunk, chunk + got);
+    }
+
+    if (word_at(received_, 0) != transaction_id_ || word_at(received_, 2) != 0 ||
+        received_[6] != unit_id || received_.size() <= mbap_length) {
+        throw std::runtime_error("reply frame does not match the request");
+    }
+    Pdu pdu(received_.begin() + mbap_length, received_.end());
+    received_.clear();
+    return pdu;
+}
+
+Pdu read_request(std::uint8_t function, std::uint16_t address, std::uint16_t count) {
+    Pdu pdu{function};
+    append_word(pdu, address);
+    append_word(pdu, count);
+    return pdu;
+}
+
+Pdu write_request(std::uint16_t address, const std::vector<std::uint16_t>& values) {
+    Pdu pdu{0x10};
+    append_word(pdu, address);
+    append_word(pdu, static_cast<std::uint16_t>(values.size()));
+    pdu.push_back(static_cast<std::uint8_t>(2 * values.size()));
+    for (const auto value : values) {
+        append_word(pdu, value);
+    }
+    return pdu;
+}
+
+std::vector<std::uint16_t> registers_in(const Pdu& read_reply) {
+    if (read_reply.size() < 2 || read_reply[1] != read_reply.size() - 2 || read_reply[1] % 2 != 0) {
+        throw std::runtime_error("read reply byte count does not match its length");
+    }
+    std::vector<std::uint16_t> registers;
+    for (std::size_t at = 2; at < read_reply.size(); at += 2) {
+        registers.push_back(word_at(read_reply, at));
+    }
+    return registers;
+}
+
+float float_at(const std::vector<std::uint16_t>& registers, std::size_t index) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(registers.at(index)) << 16 |
+                                registers.at(index + 1));
+}
+
+std::vector<std::uint16_t> words_of(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    return {static_cast<std::uint16_t>(bits >> 16), static_cast<std::uint16_t>(bits & 0xFFFF)};
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <modbus.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "event_loop.h"
+#include "fault_plan.h"
+#include "meter_registers.h"
+#include "simulator_options.h"
+#include "unique_fd.h"
+
+namespace meter_sim {
+
+// The meter's Modbus TCP side on 127.0.0.1: serves one client at a time, like the meter, and
+// takes the next one once it closes.
+class ModbusServer {
+  public:
+    // Listens at once; throws std::system_error when the port cannot be had.
+    ModbusServer(const SimulatorOptions& options, EventLoop& loop, int stop_fd);
+    ~ModbusServer();
+    ModbusServer(const ModbusServer&) = delete;
+    ModbusServer& operator=(const ModbusServer&) = delete;
+
+    // The port actually bound, which the kernel chose when the options asked for port 0.
+    std::uint16_t port() const { return port_; }
+
+  private:
+    struct ContextDeleter {
+        void operator()(modbus_t* context) const { modbus_free(context); }
+    };
+
+    void accept_client();
+    void serve_request();
+    void end_connection();
+    void answer(std::span<const std::uint8_t> frame);
+
+    EventLoop& loop_;
+    int stop_fd_;
+    std::unique_ptr<modbus_t, ContextDeleter> context_;
+    UniqueFd listener_;
+    UniqueFd client_;
+    std::uint16_t port_ = 0;
+    MeterRegisters registers_;
+    FaultPlan faults_;
+};
+
+}  // namespace meter_sim
