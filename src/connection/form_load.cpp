@@ -2,6 +2,10 @@
 
 #include "connection/main_window.h"
 #include "tables/read_only_3x_table.h"
+#include "tables/sag_swell_table.h"
+#include "tables/tod_summary_table.h"
+#include "tables/tod_zonewise_table.h"
+#include "tables/user_assigned_register_table.h"
 
 namespace tarvik {
 
@@ -25,6 +29,13 @@ void size_to_screen(MainWindow& w) {
 
 void build_tables(MainWindow& w) {
     load_3x(w);
+    load_sag(w);
+    load_TOD_SummaryData1(w);
+    load_TOD_SummaryData2(w);
+    load_TOD_Zonewise1(w);
+    load_TOD_Zonewise2(w);
+    load_uar1(w);
+    load_uar2(w);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "connection/main_window.h"
 #include "log/log_folder.h"
+#include "log/log_workbook.h"
 
 namespace tarvik {
 
@@ -36,7 +37,10 @@ void stop_timers(MainWindow& w) {
 
 void Form_Unload(MainWindow& w, int& cancel) {
     const std::string& location = w.excel_address.text();
-    if (!location.empty() && location != log_folder_text(w)) return;
+    if (!location.empty() && location != log_folder_text(w)) {
+        close_log_at_exit(w);
+        return;
+    }
     if (w.log_started) refuse_close(w, cancel);
     stop_timers(w);
 }

@@ -1,6 +1,7 @@
 #include "connection/main_window.h"
 
 #include "connection/window_events.h"
+#include "platform/workbook/application.h"
 
 namespace tarvik {
 
@@ -10,6 +11,8 @@ const Rgb grey{224, 224, 224};
 const Rgb white{255, 255, 255};
 const Rgb active_title_bar{0, 0, 128};
 const Font ms_sans_serif_12{"MS Sans Serif", 12, false};
+// Windows' default system scroll-bar colour.
+const Rgb system_scroll_bar{200, 200, 200};
 
 void place(Control& control, double left, double top, double width, double height) {
     control.set_rect({left, top, width, height});
@@ -92,6 +95,11 @@ void design_pages(MainWindow& w) {
     }
     place(w.ListView6, 240, 600, 18435, 7935);
     w.ListView1.set_font({"Microsoft Sans Serif", 9.75, true});
+    for (ReportList* list : {&w.ListView3, &w.ListView4, &w.ListView5, &w.ListView6}) {
+        list->set_font({"MS Sans Serif", 9.75, true});
+    }
+    w.ListView3.set_back_color(system_scroll_bar);
+    w.ListView6.set_back_color(system_scroll_bar);
     place(w.ListView2, 1680, 720, 6615, 2775);
 
     w.ipaddress_check_for_3x.set_locked(true);
@@ -129,6 +137,8 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
     bind_window_events(*this);
     Timer7.set_enabled(true);
 }
+
+MainWindow::~MainWindow() = default;
 
 bool is_measurement_tab(int tab) {
     return tab == tab_read_only_3x || tab == tab_sag_swell || tab == tab_tod_summary ||

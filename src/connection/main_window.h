@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "connection/device_status_window.h"
+#include "connection/transport_state.h"
 #include "platform/check_box.h"
 #include "platform/clock.h"
 #include "platform/combo_box.h"
@@ -22,6 +25,12 @@
 #include "platform/timer.h"
 
 namespace tarvik {
+
+namespace workbook {
+class Application;
+class Workbook;
+class Worksheet;
+}  // namespace workbook
 
 struct ScreenSize {
     double width_twips = 0;
@@ -56,6 +65,7 @@ struct MainWindow {
     explicit MainWindow(const MainWindowPorts& ports);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
 
     // Ports.
     Scheduler& scheduler;
@@ -64,6 +74,9 @@ struct MainWindow {
     Socket& sockMain;
     const ScreenSize screen;
     const std::filesystem::path log_folder;
+
+    // The transport's own bookkeeping: the request awaited, reply framing, reconnect pacing.
+    TransportState transport{scheduler};
 
     // State.
     bool connection_status = false;
@@ -146,6 +159,11 @@ struct MainWindow {
     bool send_failed = false;
     bool host_changed = false;
 
+    // The open log: the application owns the workbook, the workbook its worksheets.
+    std::unique_ptr<workbook::Application> excel_application;
+    workbook::Workbook* log_workbook = nullptr;
+    workbook::Worksheet* log_worksheet = nullptr;
+
     // The window itself.
     std::string caption = "Power Quality Monitor TARVIK Ver 1.00";
     TwipsRect window_rect;
@@ -202,6 +220,9 @@ struct MainWindow {
     Timer Timer5;
     Timer Timer6;
     Timer Timer7;
+
+    // The status window "DEVICE_STATUS".
+    DeviceStatusWindow Form6;
 };
 
 // The table shown on a measurement tab, or nullptr for tabs 0, 2 and 3.

@@ -62,11 +62,11 @@ std::string value_text(double value) {
     std::string text = to_chars_text(value, 15);
     const auto exponent = text.find('e');
     if (exponent == std::string::npos) return text;
-    text[exponent] = 'E';
-    // Two exponent digits at least, as in 1E-05.
-    const std::size_t digits = exponent + 2;
-    if (text.size() - digits < 2) text.insert(digits, "0");
-    return text;
+    // An upper-case E and two exponent digits at least, as in 1E-05.
+    const std::string mantissa = text.substr(0, exponent);
+    const char sign = text[exponent + 1];
+    const std::string digits = text.substr(exponent + 2);
+    return mantissa + 'E' + sign + (digits.size() < 2 ? "0" : "") + digits;
 }
 
 }  // namespace tarvik

@@ -1,9 +1,77 @@
 #include "log/exception_rows.h"
 
+#include <string_view>
+
 #include "connection/main_window.h"
+#include "log/log_blocks.h"
+#include "log/log_cells.h"
+#include "log/log_tables.h"
+#include "log/request_rows.h"
 
 namespace tarvik {
 
-void log_exception(MainWindow&) {}
+namespace {
+
+// The poll step has moved the block index on from the first block to 2.
+constexpr int after_first_block = 2;
+
+std::string_view logged_exception_text(int code) {
+    switch (code) {
+        case 1:
+            return "Exception : 01 Illegal Function";
+        case 2:
+            return "Exception : 02 Illegal Data Address";
+        case 4:
+            return "Exception : 04 Slave Device Failure";
+        case 5:
+            return "Exception : 05 Slave Device Busy";
+        default:
+            return {};
+    }
+}
+
+// A workbook whose first entry is an exception still begins with the connection start block.
+void log_start_header(MainWindow& w) {
+    write_connection_start_block(w);
+    write_query_rows(w);
+    ++w.query_number;
+}
+
+void start_header_on_fresh_workbook(MainWindow& w) {
+    if (w.log_row == 1) log_start_header(w);
+}
+
+void write_exception_notice(MainWindow& w, std::string_view text) {
+    write_query_rows(w);
+    ++w.query_number;
+    next_log_row(w);
+    log_text(w, 'A', text);
+    next_log_row(w);
+    log_text(w, 'A', "");
+    log_text(w, 'B', "");
+}
+
+}  // namespace
+
+void log_exception(MainWindow& w) {
+    if (w.log_closed || w.log_worksheet == nullptr) return;
+    const auto table = selected_log_table(w);
+    if (!table) return;
+    const int code = w.receive_buffer[8];
+    const std::string_view text = logged_exception_text(code);
+    if (text.empty()) return;
+
+    if (code == 1 || code == 2) {
+        start_header_on_fresh_workbook(w);
+        write_request_rows(w, *table, text, RowDate::on_first_label);
+    } else if (w.poll_block_index == after_first_block) {
+        // The meter is failing or busy at the first block: ask for it again.
+        w.poll_block_index = 1;
+        start_header_on_fresh_workbook(w);
+        write_exception_notice(w, text);
+    } else {
+        write_request_rows(w, *table, text, RowDate::never);
+    }
+}
 
 }  // namespace tarvik

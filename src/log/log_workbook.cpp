@@ -1,17 +1,54 @@
 #include "log/log_workbook.h"
 
+#include <system_error>
+
 #include "connection/main_window.h"
+#include "log/log_blocks.h"
+#include "log/log_save.h"
+#include "platform/workbook/application.h"
 
 namespace tarvik {
 
+namespace {
+
+constexpr int hour_tick_ms = 36000;
+
+}  // namespace
+
 void open_log_workbook(MainWindow& w) {
+    w.excel_application = std::make_unique<workbook::Application>();
+    w.excel_application->set_visible(false);
+    w.log_workbook = &w.excel_application->add_workbook();
+    w.log_worksheet = &w.log_workbook->worksheet(w.log_sheet_index);
+    w.Timer2.set_interval(hour_tick_ms);
+    w.Timer2.set_enabled(true);
+    w.query_number = 1;
     w.log_closed = false;
+    // A folder that cannot be made shows at the save, which then tells the user.
+    std::error_code ignored;
+    std::filesystem::create_directories(w.log_folder, ignored);
 }
 
-void connection_start_timing(MainWindow&) {}
+void connection_start_timing(MainWindow& w) {
+    if (w.log_worksheet == nullptr) return;
+    write_connection_start_block(w);
+}
 
 void closing_timing(MainWindow& w) {
+    if (w.log_workbook != nullptr) {
+        write_connection_end_block(w);
+        save_and_quit_log(w);
+    }
     w.log_closed = true;
+    w.log_workbook_needed = true;
+    w.log_sheet_index = 1;
+    w.log_row = 1;
+    w.log_name_edited = false;
+    w.log_connection_active = false;
+}
+
+void close_log_at_exit(MainWindow& w) {
+    if (w.log_workbook != nullptr) closing_timing(w);
 }
 
 }  // namespace tarvik

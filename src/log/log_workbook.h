@@ -13,4 +13,7 @@ void connection_start_timing(MainWindow& w);
 // Writes the end block, saves the workbook under the "Location:" box's name and closes it.
 void closing_timing(MainWindow& w);
 
+// A window close that goes ahead ends and saves an open log, so nothing logged is lost at exit.
+void close_log_at_exit(MainWindow& w);
+
 }  // namespace tarvik

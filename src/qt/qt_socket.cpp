@@ -8,6 +8,10 @@ namespace tarvik::qt {
 
 QtSocket::QtSocket() {
     QObject::connect(&tcp_, &QTcpSocket::readyRead, this, [this] { read_tcp(); });
+    // One request per write; without this Nagle and delayed acknowledgement add up to 200 ms.
+    // Set once connected: before that the option may have no socket to go to and is lost.
+    QObject::connect(&tcp_, &QTcpSocket::connected, this,
+                     [this] { tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     QObject::connect(&udp_, &QUdpSocket::readyRead, this, [this] { read_datagrams(); });
 }
 
@@ -19,7 +23,11 @@ void QtSocket::set_protocol(SocketProtocol protocol) {
 
 void QtSocket::set_remote(const std::string& host, int port) {
     host_ = QString::fromStdString(host);
-    port_ = static_cast<quint16>(port);
+    port_ = port;
+}
+
+bool QtSocket::valid_port() const {
+    return port_ >= 1 && port_ <= 65535;
 }
 
 void QtSocket::connect() {
@@ -28,9 +36,9 @@ void QtSocket::connect() {
         return;
     }
     tcp_.abort();
-    tcp_.connectToHost(host_, port_);
-    // One request per write; without this Nagle and delayed acknowledgement add up to 200 ms.
-    tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    // A port outside 1 to 65535 must not wrap round to another one: nothing is connected.
+    if (!valid_port()) return;
+    tcp_.connectToHost(host_, static_cast<quint16>(port_));
 }
 
 void QtSocket::close() {
@@ -43,7 +51,9 @@ bool QtSocket::send(std::span<const std::uint8_t> bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (protocol_ == SocketProtocol::udp) {
         if (udp_.state() == QAbstractSocket::UnconnectedState) udp_.bind(QHostAddress::AnyIPv4, 0);
-        return udp_.writeDatagram(data, size, QHostAddress(host_), port_) == size;
+        if (!valid_port()) return false;
+        return udp_.writeDatagram(data, size, QHostAddress(host_), static_cast<quint16>(port_)) ==
+               size;
     }
     if (tcp_.state() != QAbstractSocket::ConnectedState &&
         tcp_.state() != QAbstractSocket::ConnectingState &&

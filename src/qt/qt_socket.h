@@ -8,7 +8,9 @@
 
 namespace tarvik::qt {
 
-// The program's socket on Qt Network: a TCP client or an IPv4 UDP socket.
+// The program's socket on Qt Network: a TCP client or an IPv4 UDP socket. As with the Windows
+// socket control, a TCP send succeeds only while connected or connecting (Qt queues the bytes
+// until the connection is up); each frame goes out in one write.
 class QtSocket : public QObject, public Socket {
   public:
     QtSocket();
@@ -23,10 +25,11 @@ class QtSocket : public QObject, public Socket {
   private:
     void read_tcp();
     void read_datagrams();
+    bool valid_port() const;
 
     SocketProtocol protocol_ = SocketProtocol::tcp;
     QString host_;
-    quint16 port_ = 0;
+    int port_ = 0;
     QTcpSocket tcp_;
     QUdpSocket udp_;
 };

@@ -19,6 +19,9 @@ struct TableEntry {
 // The widths of the eleven columns, as divisors of the list's width.
 using ColumnDivisors = std::array<double, 11>;
 
+// The larger tables are built in two steps: the columns and rows 1 to 91, then the rest.
+inline constexpr int first_build_last_row = 91;
+
 // The value columns (sub-items) of the three column groups; the label stands one to the left,
 // the register number two.
 inline constexpr std::array<int, 3> value_columns{2, 6, 10};

@@ -51,6 +51,23 @@ TEST_F(MainWindowViewTest, ShowsTheTitleTheEightTabsAndTab1sTable) {
     EXPECT_EQ(table->topLevelItem(0)->text(1), "Volts1");
 }
 
+TEST_F(MainWindowViewTest, MeasurementPagesShowTheirTables) {
+    struct Page {
+        int tab;
+        int rows;
+        QString first_label;
+    };
+    for (const Page& page : {Page{4, 60, "Sag1 min/hr"}, Page{5, 164, "Today's TZ1 KWh Imp"},
+                             Page{6, 124, "TZ1 Date1 Energy"}, Page{7, 150, "Volts1"}}) {
+        SCOPED_TRACE(page.tab);
+        const auto* table = view.tabs()->widget(page.tab)->findChild<QTreeWidget*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->topLevelItemCount(), page.rows);
+        EXPECT_EQ(table->columnCount(), 11);
+        EXPECT_EQ(table->topLevelItem(0)->text(1), page.first_label);
+    }
+}
+
 TEST_F(MainWindowViewTest, TypingAndClickingReachTheModelAndModelWritesReachTheWidgets) {
     auto* host = view.findChildren<QLineEdit*>().first();
     host->setText("");

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarvik {
+
+struct MainWindow;
+
+// One poll step of the selected measurement tab: sends the block poll_block_index names, or at
+// the end of a scan starts the next one without sending; blinks the activity lamp. At most one
+// block is tried per call, so a meter that is down costs one failed send a tick.
+void auto_polling(MainWindow& w);
+
+}  // namespace tarvik

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "connection/exception_reply.h"
+#include "connection/main_window.h"
+#include "connection/send_query.h"
+#include "polling_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using testing::exception_reply;
+
+struct ExceptionCase {
+    std::uint8_t code;
+    const char* text;
+};
+
+void PrintTo(const ExceptionCase& exception, std::ostream* out) {
+    *out << "code " << int{exception.code};
+}
+
+class ExceptionReplies : public testing::PollingFixture,
+                         public ::testing::WithParamInterface<ExceptionCase> {};
+
+TEST_P(ExceptionReplies, APollAnsweredWithAnExceptionShowsItsTextAndKeepsTheCells) {
+    connect_on(tab_read_only_3x);
+    send_block_unanswered(2);
+    w.ipaddress_check_for_3x.set_text("earlier text");
+
+    socket.deliver(exception_reply(4, GetParam().code));
+
+    EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), GetParam().text);
+    EXPECT_EQ(w.ListView1.cell(21, 2), "");
+    EXPECT_EQ(w.poll_block_index, 3) << "the next tick asks for the next block";
+    EXPECT_FALSE(w.data_recieve);
+    EXPECT_FALSE(w.polling_3x);
+    EXPECT_EQ(dialogs.shown.size(), 1U) << "only the tab's reminder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ExceptionReplies,
+                         ::testing::Values(ExceptionCase{1, "Exception : 01 Illegal Function"},
+                                           ExceptionCase{2, "Exception : 02 Illegal Data Address"},
+                                           ExceptionCase{3, "Exception : 03 Illegal Data Value"},
+                                           ExceptionCase{4, "Exception : 04 Slave Device Failure "},
+                                           ExceptionCase{5, "Exception : 05 Slave Device Busy"},
+                                           ExceptionCase{7, "earlier text"}),
+                         [](const auto& test) { return "Code" + std::to_string(test.param.code); });
+
+TEST_F(ExceptionReplies, ABusyMeterAtTheFirstBlockIsAskedForTheFirstBlockAgain) {
+    connect_on(tab_read_only_3x);
+    send_block_unanswered(1);
+    socket.deliver(exception_reply(4, 6));
+    EXPECT_EQ(w.poll_block_index, 2);
+    send_block_unanswered(1);
+    socket.deliver(exception_reply(4, 5));
+    EXPECT_EQ(w.poll_block_index, 1);
+}
+
+// The setup page's reply step calls this for an exception to SEND.
+TEST_F(ExceptionReplies, OnTab0TheSetupStatusBoxShowsTheText) {
+    select_tab(tab_read_write_4x);
+    w.holding_register_request = true;
+    w.receive_buffer[8] = 4;
+    show_exception_reply(w);
+    EXPECT_EQ(w.transaction.text(), "Exception : 04 Slave Device Failure ");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ExceptionReplies, OnTab3AMessageBoxShowsTheText) {
+    select_tab(tab_user_assignable_mapping);
+    w.txtHost.set_text(meter_address);
+    w.uar_read_pending = true;
+    send_query(w, 0, 0);
+    ASSERT_EQ(last_sent(), testing::read_request(3, 0x2200, 20));
+    socket.deliver(exception_reply(3, 2));
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].caption, "Exception");
+    EXPECT_EQ(dialogs.shown[0].text, "Exception : 02 Illegal Data Address");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "qt_window_fixture.h"
+#include "support/meter_sim_process.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::run_events_until;
+
+class PollingAgainstSimulator : public testing::QtWindowFixture {
+  protected:
+    // Value cells of tab 1 that read the register number beside them, and all value cells.
+    std::pair<int, int> tab1_cells() const {
+        int reading = 0;
+        int cells = 0;
+        for (int column : {2, 6, 10}) {
+            for (int row = 1; row <= static_cast<int>(w.ListView1.row_count()); ++row) {
+                const std::string& register_number = w.ListView1.cell(row, column - 2);
+                if (register_number.empty()) continue;
+                ++cells;
+                if (w.ListView1.cell(row, column) == register_number) ++reading;
+            }
+        }
+        return {reading, cells};
+    }
+    bool every_cell_reads_its_register() const { return tab1_cells().first == 271; }
+
+    void blank_value_cells() {
+        for (int column : {2, 6, 10}) {
+            for (int row = 1; row <= static_cast<int>(w.ListView1.row_count()); ++row) {
+                w.ListView1.set_cell(row, column, "");
+            }
+        }
+    }
+
+    bool shows_the_lost_meter() const {
+        return w.ipaddress_check_for_3x.visible() &&
+               w.ipaddress_check_for_3x.text() == "        DEVICE DISCONNECTED";
+    }
+};
+
+TEST_F(PollingAgainstSimulator, Tab1FillsFromTheMeterAndRecoversWhenTheMeterComesBack) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.txtHost.set_text("127.0.0.1");
+    w.txtPort.set_text(std::to_string(meter.port()));
+    w.cmdConnect.click();
+    ASSERT_EQ(w.cmdConnect.caption(), "DISCONNECT");
+
+    ASSERT_TRUE(run_events_until([&] { return every_cell_reads_its_register(); }, 20s))
+        << tab1_cells().first << " of " << tab1_cells().second << " cells";
+    EXPECT_EQ(tab1_cells().second, 271);
+    EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
+
+    ASSERT_TRUE(run_events_until([&] { return w.poll_block_index == 10; }, 10s));
+    meter.stop();
+    ASSERT_TRUE(run_events_until([&] { return shows_the_lost_meter(); }, 20s));
+    EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT") << "monitoring goes on";
+
+    blank_value_cells();
+    meter.restart();
+    EXPECT_TRUE(run_events_until(
+        [&] { return every_cell_reads_its_register() && !w.ipaddress_check_for_3x.visible(); },
+        30s))
+        << tab1_cells().first << " cells after the meter came back";
+}
+
+}  // namespace
+}  // namespace tarvik

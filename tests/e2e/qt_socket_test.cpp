@@ -1,0 +1,93 @@
+#include "qt/qt_socket.h"
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <vector>
+
+#include "qt_window_fixture.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+class QtSocketTest : public ::testing::Test {
+  protected:
+    QCoreApplication& application = testing::qt_application();
+    qt::QtSocket socket;
+    Bytes arrived;
+    std::string sender = "none";
+
+    QtSocketTest() {
+        socket.on_data_arrival = [this](std::span<const std::uint8_t> bytes,
+                                        const std::string& from) {
+            arrived.insert(arrived.end(), bytes.begin(), bytes.end());
+            sender = from;
+        };
+    }
+};
+
+TEST_F(QtSocketTest, ATcpSendFailsWhileNoConnectIsUnderWay) {
+    const Bytes frame{1, 2, 3};
+    EXPECT_FALSE(socket.send(frame));
+    socket.set_remote("127.0.0.1", 70000);
+    socket.connect();
+    EXPECT_FALSE(socket.send(frame)) << "a port beyond 65535 connects nothing";
+}
+
+TEST_F(QtSocketTest, AFrameSentWhileConnectingArrivesWholeAndTheReplyComesBack) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    socket.set_remote("127.0.0.1", server.serverPort());
+    socket.connect();
+    const Bytes frame{0, 0, 0, 0, 0, 6, 1, 4, 0, 0, 0, 40};
+    EXPECT_TRUE(socket.send(frame));
+
+    ASSERT_TRUE(testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s));
+    QTcpSocket* peer = server.nextPendingConnection();
+    QByteArray received;
+    ASSERT_TRUE(testing::run_events_until(
+        [&] {
+            received += peer->readAll();
+            return received.size() >= static_cast<int>(frame.size());
+        },
+        5s));
+    EXPECT_EQ(Bytes(received.begin(), received.end()), frame);
+
+    peer->write("\x00\x00\x00\x00\x00\x03\x01\x84\x02", 9);
+    ASSERT_TRUE(testing::run_events_until([&] { return arrived.size() == 9; }, 5s));
+    EXPECT_EQ(arrived[7], 0x84);
+    EXPECT_EQ(sender, "");
+
+    socket.close();
+    EXPECT_FALSE(socket.send(frame));
+}
+
+TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {
+    QUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+    socket.set_protocol(SocketProtocol::udp);
+    socket.set_remote("127.0.0.1", peer.localPort());
+    socket.connect();
+    ASSERT_TRUE(socket.send(Bytes{0x44}));
+
+    ASSERT_TRUE(testing::run_events_until([&] { return peer.hasPendingDatagrams(); }, 5s));
+    QHostAddress from;
+    quint16 from_port = 0;
+    char probe = 0;
+    ASSERT_EQ(peer.readDatagram(&probe, 1, &from, &from_port), 1);
+    EXPECT_EQ(probe, 0x44);
+    peer.writeDatagram("METER\r\n", from, from_port);
+
+    ASSERT_TRUE(testing::run_events_until([&] { return !arrived.empty(); }, 5s));
+    EXPECT_EQ(sender, "127.0.0.1");
+    EXPECT_EQ(std::string(arrived.begin(), arrived.end()), "METER\r\n");
+}
+
+}  // namespace
+}  // namespace tarvik

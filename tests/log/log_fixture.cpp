@@ -1,0 +1,93 @@
+#include "log/log_fixture.h"
+
+#include "connection/main_window.h"
+#include "log/log_file_name.h"
+#include "log/log_workbook.h"
+#include "log/scan_rows.h"
+#include "tables/parameter_table.h"
+
+namespace tarvik::testing {
+
+namespace {
+
+ReportList& selected_list(MainWindow& w) {
+    return *measurement_list(w, w.SSTab1.tab());
+}
+
+}  // namespace
+
+LogFixture::LogFixture() {
+    w.SSTab1.on_click = nullptr;
+    w.txtHost.on_change = nullptr;
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.txtHost.set_text("127.0.0.1");
+}
+
+void LogFixture::connect() {
+    if (!w.log_name_edited) w.excel_address.set_text(log_file_name(w));
+    if (w.log_workbook_needed) {
+        open_log_workbook(w);
+        w.log_workbook_needed = false;
+    }
+    w.log_connection_active = true;
+    w.connection_status = true;
+    w.list_row = 1;
+    w.list_value_column = 2;
+    connection_start_timing(w);
+}
+
+void LogFixture::disconnect() {
+    w.log_connection_active = false;
+    closing_timing(w);
+    w.connection_status = false;
+}
+
+LogBook LogFixture::disconnect_and_read() {
+    const std::filesystem::path file = location();
+    disconnect();
+    return read_log(file);
+}
+
+int LogFixture::entry_count() const {
+    const ReportList& list = *measurement_list(w, w.SSTab1.tab());
+    int count = 0;
+    for (int row = 1; row <= static_cast<int>(list.row_count()); ++row) {
+        for (const int column : value_columns) count += list.cell(row, column - 1).empty() ? 0 : 1;
+    }
+    return count;
+}
+
+void LogFixture::set_current_entry(int entry) {
+    const TableCell cell = table_cell(entry, static_cast<int>(selected_list(w).row_count()));
+    w.list_row = static_cast<std::uint8_t>(cell.row);
+    w.list_value_column = static_cast<std::uint8_t>(cell.value_column);
+}
+
+void LogFixture::log_value(int entry, const std::string& text) {
+    set_current_entry(entry);
+    selected_list(w).set_cell(w.list_row, w.list_value_column, text);
+    w.poll_failed = false;
+    log_measurement(w);
+}
+
+void LogFixture::log_values(int first, int last) {
+    for (int entry = first; entry <= last; ++entry) log_value(entry, value_of(entry));
+}
+
+void LogFixture::log_failure(int first, int registers, bool send_failed) {
+    set_current_entry(first);
+    w.length = static_cast<std::uint8_t>(registers);
+    w.poll_failed = true;
+    w.send_failed = send_failed;
+    log_measurement(w);
+}
+
+std::vector<std::string> LogFixture::log_messages() const {
+    std::vector<std::string> texts;
+    for (const ShownWarning& shown : dialogs.shown) {
+        if (shown.caption == "Measurement log") texts.push_back(shown.text);
+    }
+    return texts;
+}
+
+}  // namespace tarvik::testing

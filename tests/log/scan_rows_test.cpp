@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "connection/main_window.h"
+#include "log/exception_rows.h"
+#include "log/log_fixture.h"
+#include "log/scan_rows.h"
+#include "platform/workbook/workbook.h"
+
+namespace tarvik {
+namespace {
+
+using testing::LogBook;
+using testing::LogRow;
+
+class ScanRows : public testing::LogFixture {};
+
+TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
+    connect();
+    log_scan();
+    loop.advance(1500);
+    log_values(0, 1);
+    const LogBook book = disconnect_and_read();
+
+    EXPECT_EQ(book.row(0, 5), (LogRow{"", "", "", "Ip address:", "127.0.0.1"}));
+    EXPECT_EQ(book.row(0, 6), (LogRow{"Query", "1.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, 7), (LogRow{"response ", "1.0"}));
+    EXPECT_EQ(book.row(0, 8), LogRow{});
+    EXPECT_EQ(book.row(0, 9), (LogRow{"Parameter ", "Value", "Date", "Time"}));
+    for (const char* address : {"D5", "E5", "A6", "B6", "D6", "E6", "A7", "B7"}) {
+        EXPECT_TRUE(book.cell(0, address).bold) << address;
+        EXPECT_EQ(book.cell(0, address).font_twips, 240) << address;
+    }
+    EXPECT_EQ(book.cell(0, "B6").kind, "number");
+    for (const char* address : {"A9", "B9", "C9", "D9"}) {
+        EXPECT_TRUE(book.cell(0, address).bold) << address;
+        EXPECT_EQ(book.cell(0, address).font_twips, 200) << address;
+    }
+
+    EXPECT_EQ(book.row(0, 10), (LogRow{"Volts1", "0.5", "2026-12-14", "10:00:00"}));
+    EXPECT_EQ(book.cell(0, "C10").kind, "date");
+    EXPECT_EQ(book.cell(0, "D10").kind, "time");
+    EXPECT_FALSE(book.cell(0, "A10").bold);
+    EXPECT_EQ(book.row(0, 11), (LogRow{"Volts2", "1.5"}));
+    EXPECT_EQ(book.row(0, 10 + 270), (LogRow{"ITHD F L3", "270.5"}));
+
+    const int second = 10 + 271;
+    EXPECT_EQ(book.row(0, second + 1), (LogRow{"Query", "2.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, second + 2), (LogRow{"response ", "2.0"}));
+    EXPECT_EQ(book.row(0, second + 5), (LogRow{"Volts1", "0.5", "2026-12-14", "10:00:01"}));
+}
+
+TEST_F(ScanRows, AValueRowHidesTheLostMeterNoticeAndLeavesTheCursorToTheTransport) {
+    connect();
+    w.ipaddress_check_for_3x.set_visible(true);
+    w.length = 4;
+    log_value(5, "12.25");
+    EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(w.list_row, 6);
+    EXPECT_EQ(w.length, 4);
+}
+
+class OffMeasurementTabs : public testing::LogFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OffMeasurementTabs, NothingIsLoggedAndNothingChanges) {
+    connect();
+    log_values(0, 3);
+    w.SSTab1.set_tab(GetParam());
+    w.list_row = 1;
+    w.list_value_column = 2;
+    w.length = 4;
+    w.poll_failed = true;
+    w.receive_buffer[8] = 2;
+    const double row = w.log_row;
+
+    log_measurement(w);
+    log_exception(w);
+
+    EXPECT_EQ(w.log_row, row);
+    EXPECT_EQ(w.list_row, 1);
+    EXPECT_EQ(w.length, 4);
+    EXPECT_EQ(w.query_number, 2);
+    EXPECT_EQ(w.log_worksheet->last_row(), row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs0To3, OffMeasurementTabs,
+                         ::testing::Values(tab_read_write_4x, tab_search_devices,
+                                           tab_user_assignable_mapping));
+
+struct FailureCase {
+    const char* name;
+    int first_entry;
+    int registers;
+    bool send_failed;
+    std::vector<LogRow> rows;  // from the row after the start block
+    int list_row_after;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailureRows : public testing::LogFixture,
+                    public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureRows, OneRowPerParameterOfTheFailedRequest) {
+    const FailureCase& c = GetParam();
+    connect();
+    log_failure(c.first_entry, c.registers, c.send_failed);
+    EXPECT_EQ(w.length, 0);
+    EXPECT_EQ(w.list_row, c.list_row_after);
+
+    const LogBook book = disconnect_and_read();
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        EXPECT_EQ(book.row(0, 5 + static_cast<int>(i)), c.rows[i]) << "row " << 5 + i;
+    }
+    EXPECT_EQ(book.row(0, 5 + static_cast<int>(c.rows.size()) + 1),
+              (LogRow{"Connection Termination Timing"}));
+}
+
+const LogRow header_1{"", "", "", "Ip address:", "127.0.0.1"};
+const LogRow header_2{"Query", "1.0", "", "Port Number:", "502"};
+const LogRow header_3{"response ", "1.0"};
+const LogRow header_5{"Parameter ", "Value", "Date", "Time"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TimeoutsAndSendFailures, FailureRows,
+    ::testing::Values(FailureCase{"TimeoutOfTheFirstBlock",
+                                  0,
+                                  6,
+                                  false,
+                                  {header_1,
+                                   header_2,
+                                   header_3,
+                                   {},
+                                   header_5,
+                                   {"Volts1", "TIMEOUT ENCOUNTERED", "2026-12-14", "10:00:00"},
+                                   {"Volts2", "TIMEOUT ENCOUNTERED"},
+                                   {"Volts3", "TIMEOUT ENCOUNTERED"}},
+                                  4},
+                      FailureCase{"SendFailureInTheMiddle",
+                                  3,
+                                  4,
+                                  true,
+                                  {{"Current1", "DEVICE DISCONNECTED"},
+                                   {"Current2", "DEVICE DISCONNECTED"}},
+                                  6},
+                      FailureCase{"NothingOutstandingAtTheFirstLabel",
+                                  0,
+                                  0,
+                                  false,
+                                  {header_1, header_2, header_3, {}, header_5},
+                                  1},
+                      FailureCase{"StopsAtTheTablesLastRow",
+                                  89,
+                                  8,
+                                  false,
+                                  {{"V2-3(Calculated)", "TIMEOUT ENCOUNTERED"},
+                                   {"V3-1(Calculated)", "TIMEOUT ENCOUNTERED"},
+                                   {"V3-1(Calculated)", "TIMEOUT ENCOUNTERED"},
+                                   {"V3-1(Calculated)", "TIMEOUT ENCOUNTERED"}},
+                                  91}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class SheetRollover : public testing::LogFixture {
+  protected:
+    void scan_from_row(double row, int values = 1) {
+        w.log_row = row;
+        log_values(0, values - 1);
+    }
+};
+
+TEST_F(SheetRollover, AScanStartsOnTheNextSheetOncePastRow65468) {
+    connect();
+    scan_from_row(65468);
+    EXPECT_EQ(w.log_sheet_index, 1);
+    EXPECT_EQ(w.log_row, 65474);
+    scan_from_row(65469);
+    EXPECT_EQ(w.log_sheet_index, 2);
+    EXPECT_EQ(w.log_row, 6);
+    const LogBook book = disconnect_and_read();
+
+    EXPECT_EQ(book.row(0, 65469), header_1);
+    EXPECT_EQ(book.row(0, 65474)[0], "Volts1");
+    EXPECT_EQ(book.row(1, 1), header_1);
+    EXPECT_EQ(book.row(1, 6)[0], "Volts1");
+}
+
+TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
+    connect();
+    for (int change = 0; change < 4; ++change) scan_from_row(65469);
+    EXPECT_EQ(w.log_sheet_index, 5);
+    const LogBook book = disconnect_and_read();
+
+    ASSERT_EQ(book.sheets.size(), 5u);
+    for (int sheet = 0; sheet < 5; ++sheet) {
+        EXPECT_EQ(book.sheets[static_cast<std::size_t>(sheet)].name,
+                  "Sheet" + std::to_string(sheet + 1));
+    }
+    EXPECT_EQ(book.row(4, 1), header_1);
+    EXPECT_EQ(book.row(4, 5), header_5);
+}
+
+TEST_F(SheetRollover, AScanThatReachesTheLastRowGoesOnOnTheNextSheet) {
+    connect();
+    scan_from_row(65460, 81);
+    EXPECT_EQ(w.log_sheet_index, 2);
+    EXPECT_EQ(w.log_row, 10);
+    const LogBook book = disconnect_and_read();
+
+    EXPECT_EQ(book.sheets[0].rows, 65536);
+    EXPECT_EQ(book.row(0, 65536)[0], "Run. Day Type");
+    EXPECT_EQ(book.row(1, 1)[0], "Run. Zone No.");
+    EXPECT_EQ(book.row(1, 10)[1], testing::LogFixture::value_of(80));
+}
+
+}  // namespace
+}  // namespace tarvik

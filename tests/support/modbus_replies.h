@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tarvik::testing {
+
+using Frame = std::vector<std::uint8_t>;
+
+// The float the scripted meter holds in the input register pair at `offset`: its own register
+// number, as tools/meter-sim does, so each value cell should read the register beside it.
+float register_number_value(int offset);
+
+// A Modbus TCP frame: transaction and protocol identifiers 0, the length, unit 1 and `pdu`.
+Frame modbus_frame(const std::vector<std::uint8_t>& pdu);
+
+// The normal reply of a read with these data bytes.
+Frame read_reply(std::uint8_t function, const std::vector<std::uint8_t>& data);
+
+// The reply to a 12-byte read request, as a meter answers it: input registers hold
+// register_number_value; holding registers hold their offset as the word.
+Frame meter_reply(const Frame& request);
+
+Frame exception_reply(std::uint8_t function, std::uint8_t code);
+
+// The four bytes of a float, most significant first.
+std::vector<std::uint8_t> float_bytes(float value);
+
+}  // namespace tarvik::testing
