@@ -2,15 +2,14 @@
 // a scan header every 271 rows. Reports the time to write them and to save the workbook, the
 // memory the open log holds per cell and the process's peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_measures.h"
 #include "connection/form_load.h"
 #include "connection/main_window.h"
 #include "log/log_file_name.h"
@@ -26,24 +25,11 @@
 namespace {
 
 using namespace tarvik;
+using bench::peak_rss_megabytes;
+using bench::ValueTexts;
 
 constexpr int hour_rows = 330'000;
 constexpr int cells_per_row = 2;
-
-// Measured values such as "230.5123", from a fixed pseudo-random sequence.
-class ValueTexts {
-  public:
-    std::string next() {
-        state_ = state_ * 6364136223846793005u + 1442695040888963407u;
-        char text[16];
-        std::snprintf(text, sizeof text, "%.4f",
-                      200 + static_cast<double>(state_ >> 40) / (1u << 24) * 60);
-        return text;
-    }
-
-  private:
-    std::uint64_t state_ = 1;
-};
 
 class LoggingWindow {
   public:
@@ -104,12 +90,6 @@ class LoggingWindow {
     ValueTexts values_;
 };
 
-double peak_resident_megabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void WriteAnHourOfTab1Log(benchmark::State& state) {
     double held_bytes = 0;
     for (auto _ : state) {
@@ -124,7 +104,7 @@ void WriteAnHourOfTab1Log(benchmark::State& state) {
     }
     state.counters["workbook_MB"] = held_bytes / 1e6;
     state.counters["bytes_per_cell"] = held_bytes / (hour_rows * cells_per_row);
-    state.counters["peak_RSS_MB"] = peak_resident_megabytes();
+    state.counters["peak_RSS_MB"] = peak_rss_megabytes();
 }
 BENCHMARK(WriteAnHourOfTab1Log)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -143,7 +123,7 @@ void SaveAnHourOfTab1Log(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["file_MB"] = file_bytes / 1e6;
-    state.counters["peak_RSS_MB"] = peak_resident_megabytes();
+    state.counters["peak_RSS_MB"] = peak_rss_megabytes();
 }
 BENCHMARK(SaveAnHourOfTab1Log)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,18 +1,19 @@
 // An hour of tab-1 logging: what filling the workbook and saving it cost, and the memory held
 // per cell while the hour runs.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench_measures.h"
 #include "platform/workbook/workbook.h"
 
 namespace {
 
+using tarvik::bench::peak_rss_megabytes;
+using tarvik::bench::ValueTexts;
 using tarvik::workbook::Date;
 using tarvik::workbook::TimeOfDay;
 using tarvik::workbook::Workbook;
@@ -28,21 +29,6 @@ std::string cell(char column, int row) {
     name += std::to_string(row);
     return name;
 }
-
-// Measured values such as "230.5123", from a fixed pseudo-random sequence.
-class ValueTexts {
-  public:
-    std::string next() {
-        state_ = state_ * 6364136223846793005u + 1442695040888963407u;
-        char text[16];
-        std::snprintf(text, sizeof text, "%.4f",
-                      200 + static_cast<double>(state_ >> 40) / (1u << 24) * 60);
-        return text;
-    }
-
-  private:
-    std::uint64_t state_ = 1;
-};
 
 struct LoggedHour {
     Workbook book;
@@ -106,12 +92,6 @@ void log_hour(LoggedHour& hour) {
             }
         }
     }
-}
-
-double peak_rss_megabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 void BM_LogAnHourOfTab1(benchmark::State& state) {

@@ -38,7 +38,6 @@ void hourly_close(MainWindow& w) {
     w.query_number = 1;
     w.log_name_edited = false;
     w.log_workbook_needed = true;
-    w.log_closed = true;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "connection/form_unload.h"
 #include "log/log_folder.h"
 #include "support/window_fixture.h"
 
@@ -9,11 +8,6 @@ namespace {
 
 class Shutdown : public testing::WindowFixture {
   protected:
-    int close_window() {
-        int cancel = 0;
-        Form_Unload(w, cancel);
-        return cancel;
-    }
     void as_if_monitoring(int tab) {
         w.SSTab1.set_tab(tab);
         w.log_started = true;

@@ -11,8 +11,8 @@
 namespace tarvik {
 namespace {
 
-using testing::LogBook;
-using testing::LogRow;
+using testing::XlsBook;
+using testing::XlsRow;
 
 // The whole road: CONNECT on tab 1, a minute of replies, DISCONNECT, the saved log read back.
 class LogFlow : public testing::WindowFixture {
@@ -41,18 +41,18 @@ TEST_F(LogFlow, AMinuteOfTab1MonitoringIsLoggedScanByScanBetweenStartAndEndBlock
     w.cmdConnect.click();
     ASSERT_EQ(w.cmdConnect.caption(), "CONNECT");
 
-    const LogBook book = testing::read_log(file);
-    EXPECT_EQ(book.row(0, 2), (LogRow{"Connection Established Timing"}));
-    EXPECT_EQ(book.row(0, 3), (LogRow{"Start Date:", "2026-12-14"}));
-    EXPECT_EQ(book.row(0, 5), (LogRow{"", "", "", "Ip address:", "192.168.1.10"}));
-    EXPECT_EQ(book.row(0, 6), (LogRow{"Query", "1.0", "", "Port Number:", "502"}));
-    EXPECT_EQ(book.row(0, 9), (LogRow{"Parameter ", "Value", "Date", "Time"}));
+    const XlsBook book = testing::read_log(file);
+    EXPECT_EQ(book.row(0, 2), (XlsRow{"Connection Established Timing"}));
+    EXPECT_EQ(book.row(0, 3), (XlsRow{"Start Date:", "2026-12-14"}));
+    EXPECT_EQ(book.row(0, 5), (XlsRow{"", "", "", "Ip address:", "192.168.1.10"}));
+    EXPECT_EQ(book.row(0, 6), (XlsRow{"Query", "1.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, 9), (XlsRow{"Parameter ", "Value", "Date", "Time"}));
 
     const auto& table = read_only_3x_table();
     int row = 10;
     for (int scan = 1; scan < query_after_a_minute - 1; ++scan) {
         for (const TableEntry& entry : table) {
-            const LogRow logged = book.row(0, row++);
+            const XlsRow logged = book.row(0, row++);
             ASSERT_EQ(logged[0], entry.label) << "scan " << scan << ", row " << row - 1;
             ASSERT_EQ(logged[1], std::to_string(30001 + entry.offset)) << entry.label;
         }
@@ -64,8 +64,8 @@ TEST_F(LogFlow, AMinuteOfTab1MonitoringIsLoggedScanByScanBetweenStartAndEndBlock
     // The end block's closing row is blank, so the sheet ends at "Stop Time:".
     // The end block's closing row is blank, so the sheet ends at "Stop Time:".
     const int last = book.sheets[0].rows;
-    EXPECT_EQ(book.row(0, last - 2), (LogRow{"Connection Termination Timing"}));
-    EXPECT_EQ(book.row(0, last), (LogRow{"Stop Time:", "10:01:00"}));
+    EXPECT_EQ(book.row(0, last - 2), (XlsRow{"Connection Termination Timing"}));
+    EXPECT_EQ(book.row(0, last), (XlsRow{"Stop Time:", "10:01:00"}));
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 namespace tarvik {
 namespace {
 
-using testing::LogBook;
-using testing::LogRow;
+using testing::XlsBook;
+using testing::XlsRow;
 
-const LogRow query_row_1{"", "", "", "Ip address:", "127.0.0.1"};
-const LogRow query_row_2{"Query", "1.0", "", "Port Number:", "502"};
-const LogRow query_row_3{"response ", "1.0"};
+const XlsRow query_row_1{"", "", "", "Ip address:", "127.0.0.1"};
+const XlsRow query_row_2{"Query", "1.0", "", "Port Number:", "502"};
+const XlsRow query_row_3{"response ", "1.0"};
 
 struct ExceptionCase {
     const char* name;
@@ -20,7 +20,7 @@ struct ExceptionCase {
     int first_entry;
     int registers;
     int block_index;           // as the poll step has left it
-    std::vector<LogRow> rows;  // from the row after the start block
+    std::vector<XlsRow> rows;  // from the row after the start block
     int block_index_after;
     int list_row_after;
     int length_after;
@@ -51,7 +51,7 @@ TEST_P(ExceptionRows, AreLoggedByTheirCode) {
     EXPECT_EQ(w.length, c.length_after);
     EXPECT_EQ(w.log_row, 4 + static_cast<double>(c.rows.size()));
 
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
         EXPECT_EQ(book.row(0, 5 + static_cast<int>(i)), c.rows[i]) << "row " << 5 + i;
     }
@@ -125,14 +125,14 @@ TEST_F(ExceptionStartHeader, AWorkbookWhoseFirstEntryIsAnExceptionBeginsWithTheS
     log_exception(w);
     EXPECT_EQ(w.query_number, 3) << "the start header and the notice each number a query";
 
-    const LogBook book = disconnect_and_read();
-    EXPECT_EQ(book.row(0, 2), (LogRow{"Connection Established Timing"}));
-    EXPECT_EQ(book.row(0, 4), (LogRow{"Start Time:", "10:00:00"}));
+    const XlsBook book = disconnect_and_read();
+    EXPECT_EQ(book.row(0, 2), (XlsRow{"Connection Established Timing"}));
+    EXPECT_EQ(book.row(0, 4), (XlsRow{"Start Time:", "10:00:00"}));
     EXPECT_EQ(book.row(0, 5), query_row_1);
     EXPECT_EQ(book.row(0, 6), query_row_2);
     EXPECT_EQ(book.row(0, 9), query_row_1);
-    EXPECT_EQ(book.row(0, 10), (LogRow{"Query", "2.0", "", "Port Number:", "502"}));
-    EXPECT_EQ(book.row(0, 13), (LogRow{"Exception : 05 Slave Device Busy"}));
+    EXPECT_EQ(book.row(0, 10), (XlsRow{"Query", "2.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, 13), (XlsRow{"Exception : 05 Slave Device Busy"}));
 }
 
 TEST_F(ExceptionStartHeader, NothingIsLoggedWhileTheLogIsClosed) {

@@ -42,7 +42,7 @@ void LogFixture::disconnect() {
     w.connection_status = false;
 }
 
-LogBook LogFixture::disconnect_and_read() {
+XlsBook LogFixture::disconnect_and_read() {
     const std::filesystem::path file = location();
     disconnect();
     return read_log(file);

@@ -22,7 +22,7 @@ class LogFixture : public WindowFixture {
     // What DISCONNECT does for the log.
     void disconnect();
     // DISCONNECT, then the saved log as xlrd reads it.
-    LogBook disconnect_and_read();
+    XlsBook disconnect_and_read();
 
     // Logs `text` as the value of entry `entry` (from 0) of the selected tab's table.
     void log_value(int entry, const std::string& text);

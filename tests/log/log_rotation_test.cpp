@@ -7,12 +7,12 @@
 namespace tarvik {
 namespace {
 
-using testing::LogBook;
-using testing::LogRow;
 using testing::read_log;
+using testing::XlsBook;
+using testing::XlsRow;
 
 constexpr int hour_ms = 100 * 36'000;
-const LogRow first_header_row{"", "", "", "Ip address:", "127.0.0.1"};
+const XlsRow first_header_row{"", "", "", "Ip address:", "127.0.0.1"};
 
 class LogRotation : public testing::LogFixture {
   protected:
@@ -53,15 +53,15 @@ TEST_F(LogRotation, AfterAnHourTheNextScanEndSwapsToANewWorkbook) {
     EXPECT_FALSE(w.Timer3.enabled());
 
     log_values(0, 1);
-    const LogBook next = disconnect_and_read();
-    EXPECT_EQ(next.row(0, 1), LogRow{});
+    const XlsBook next = disconnect_and_read();
+    EXPECT_EQ(next.row(0, 1), XlsRow{});
     EXPECT_EQ(next.row(0, 2), first_header_row);
     EXPECT_EQ(next.row(0, 3)[1], "1.0");
-    EXPECT_EQ(next.row(0, 7), (LogRow{"Volts1", "0.5", "2026-12-14", "11:00:01"}));
+    EXPECT_EQ(next.row(0, 7), (XlsRow{"Volts1", "0.5", "2026-12-14", "11:00:01"}));
 
-    const LogBook old = read_log(first);
+    const XlsBook old = read_log(first);
     const int last = 4 + 5 + 271;
-    EXPECT_EQ(old.row(0, last), (LogRow{"ITHD F L3", "270.5"}));
+    EXPECT_EQ(old.row(0, last), (XlsRow{"ITHD F L3", "270.5"}));
     EXPECT_EQ(old.sheets[0].rows, last) << "no end block in a rotated workbook";
 }
 
@@ -78,11 +78,11 @@ TEST_F(LogRotation, BetweenScansTheHundredthTickSwapsAtOnce) {
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
     EXPECT_EQ(w.Timer3.interval(), 1110);
     EXPECT_TRUE(w.log_rollover_guard);
-    const LogBook old = read_log(first);
-    EXPECT_EQ(old.row(0, 4 + 5 + 180), (LogRow{"OverCurrent30 dd/mm/yy", "179.5"}));
+    const XlsBook old = read_log(first);
+    EXPECT_EQ(old.row(0, 4 + 5 + 180), (XlsRow{"OverCurrent30 dd/mm/yy", "179.5"}));
 
     log_values(0, 0);
-    const LogBook next = disconnect_and_read();
+    const XlsBook next = disconnect_and_read();
     EXPECT_EQ(next.row(0, 2), first_header_row);
     EXPECT_EQ(next.row(0, 7)[0], "Sag1 min/hr");
 }
@@ -98,7 +98,7 @@ TEST_F(LogRotation, ScansThatEndInFailedPollsRotateToo) {
     EXPECT_FALSE(w.rotation_requested);
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
     EXPECT_EQ(read_log(first).row(0, 4 + 5 + 201 + 3),
-              (LogRow{"ITHD F L3", "TIMEOUT ENCOUNTERED"}));
+              (XlsRow{"ITHD F L3", "TIMEOUT ENCOUNTERED"}));
 }
 
 TEST_F(LogRotation, ScansThatEndInExceptionRepliesRotateToo) {
@@ -131,11 +131,11 @@ TEST_F(LogRotation, WhenMonitoringHasStoppedTheHourlyTickClosesTheLog) {
     EXPECT_EQ(w.excel_application, nullptr);
     EXPECT_TRUE(w.log_workbook_needed);
     EXPECT_FALSE(w.log_name_edited);
-    EXPECT_TRUE(w.log_closed);
+    EXPECT_FALSE(w.log_closed) << "left as it was; logging finds no workbook";
     EXPECT_EQ(w.log_row, 1);
     EXPECT_EQ(w.query_number, 1);
     EXPECT_EQ(location(), first);
-    const LogBook old = read_log(first);
+    const XlsBook old = read_log(first);
     EXPECT_EQ(old.sheets[0].rows, 4 + 5 + 11) << "no end block";
 
     const double row = w.log_row;
@@ -229,10 +229,10 @@ TEST_F(MidnightRollover, AValueLoggedAtMidnightStartsTheNextDaysWorkbookInRow1) 
     EXPECT_FALSE(w.log_rollover_guard);
     log_values(13, 13);
 
-    const LogBook next = disconnect_and_read();
-    EXPECT_EQ(next.row(0, 1), (LogRow{"VA3", "11.5"}));
-    EXPECT_EQ(next.row(0, 3), (LogRow{"VAR2", "13.5"}));
-    EXPECT_EQ(read_log(first).row(0, 4 + 5 + 11), (LogRow{"VA2", "10.5"}));
+    const XlsBook next = disconnect_and_read();
+    EXPECT_EQ(next.row(0, 1), (XlsRow{"VA3", "11.5"}));
+    EXPECT_EQ(next.row(0, 3), (XlsRow{"VAR2", "13.5"}));
+    EXPECT_EQ(read_log(first).row(0, 4 + 5 + 11), (XlsRow{"VA2", "10.5"}));
 }
 
 TEST_F(MidnightRollover, ARotationJustBeforeMidnightHoldsItOffUntilTimer3Fires) {

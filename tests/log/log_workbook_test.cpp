@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "connection/form_unload.h"
 #include "connection/main_window.h"
 #include "log/log_fixture.h"
 #include "log/log_folder.h"
@@ -12,9 +11,9 @@
 namespace tarvik {
 namespace {
 
-using testing::LogBook;
-using testing::LogRow;
 using testing::read_log;
+using testing::XlsBook;
+using testing::XlsRow;
 
 class LogWorkbook : public testing::LogFixture {};
 
@@ -37,12 +36,12 @@ TEST_F(LogWorkbook, DisconnectSavesStartBlockAndEndBlockUnderTheGeneratedName) {
     log_values(0, 1);
     loop.advance(65'000);
 
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
     ASSERT_EQ(book.sheets.size(), 3u);
-    EXPECT_EQ(book.row(0, 1), LogRow{});
-    EXPECT_EQ(book.row(0, 2), (LogRow{"Connection Established Timing"}));
-    EXPECT_EQ(book.row(0, 3), (LogRow{"Start Date:", "2026-12-14"}));
-    EXPECT_EQ(book.row(0, 4), (LogRow{"Start Time:", "10:00:00"}));
+    EXPECT_EQ(book.row(0, 1), XlsRow{});
+    EXPECT_EQ(book.row(0, 2), (XlsRow{"Connection Established Timing"}));
+    EXPECT_EQ(book.row(0, 3), (XlsRow{"Start Date:", "2026-12-14"}));
+    EXPECT_EQ(book.row(0, 4), (XlsRow{"Start Time:", "10:00:00"}));
     for (const char* address : {"A2", "A3", "B3", "A4", "B4"}) {
         EXPECT_TRUE(book.cell(0, address).bold) << address;
     }
@@ -51,10 +50,10 @@ TEST_F(LogWorkbook, DisconnectSavesStartBlockAndEndBlockUnderTheGeneratedName) {
 
     // Start block, a five-row header, two values, then the end block.
     const int end = 4 + 5 + 2;
-    EXPECT_EQ(book.row(0, end + 1), LogRow{});
-    EXPECT_EQ(book.row(0, end + 2), (LogRow{"Connection Termination Timing"}));
-    EXPECT_EQ(book.row(0, end + 3), (LogRow{"Stop Date:", "2026-12-14"}));
-    EXPECT_EQ(book.row(0, end + 4), (LogRow{"Stop Time:", "10:01:05"}));
+    EXPECT_EQ(book.row(0, end + 1), XlsRow{});
+    EXPECT_EQ(book.row(0, end + 2), (XlsRow{"Connection Termination Timing"}));
+    EXPECT_EQ(book.row(0, end + 3), (XlsRow{"Stop Date:", "2026-12-14"}));
+    EXPECT_EQ(book.row(0, end + 4), (XlsRow{"Stop Time:", "10:01:05"}));
     EXPECT_EQ(book.sheets[0].rows, end + 4);
     EXPECT_TRUE(book.cell(0, "B" + std::to_string(end + 4)).bold);
     EXPECT_TRUE(log_messages().empty());
@@ -91,7 +90,7 @@ TEST_F(LogWorkbook, APathTypedBeforeConnectIsUsedUnchanged) {
     EXPECT_EQ(location(), typed);
     disconnect();
 
-    EXPECT_EQ(read_log(typed).row(0, 2), (LogRow{"Connection Established Timing"}));
+    EXPECT_EQ(read_log(typed).row(0, 2), (XlsRow{"Connection Established Timing"}));
 }
 
 TEST_F(LogWorkbook, LogsClosedInTheSameSecondNeverReplaceOneAnother) {
@@ -174,14 +173,7 @@ TEST_F(LogWorkbook, WhenNothingCanBeSavedTheUserIsToldAndTheLogStillCloses) {
     EXPECT_EQ(w.excel_application, nullptr);
 }
 
-class LogAtExit : public testing::LogFixture {
-  protected:
-    int close_window() {
-        int cancel = 0;
-        Form_Unload(w, cancel);
-        return cancel;
-    }
-};
+class LogAtExit : public testing::LogFixture {};
 
 TEST_F(LogAtExit, ACloseThatGoesAheadEndsAndSavesTheOpenLog) {
     w.log_started = true;
@@ -192,9 +184,9 @@ TEST_F(LogAtExit, ACloseThatGoesAheadEndsAndSavesTheOpenLog) {
     EXPECT_EQ(close_window(), 0);
 
     EXPECT_EQ(w.log_workbook, nullptr);
-    const LogBook book = read_log(saved);
-    EXPECT_EQ(book.row(0, 12), (LogRow{"Volts3", value_of(2)}));
-    EXPECT_EQ(book.row(0, 14), (LogRow{"Connection Termination Timing"}));
+    const XlsBook book = read_log(saved);
+    EXPECT_EQ(book.row(0, 12), (XlsRow{"Volts3", value_of(2)}));
+    EXPECT_EQ(book.row(0, 14), (XlsRow{"Connection Termination Timing"}));
 }
 
 TEST_F(LogAtExit, ARefusedCloseKeepsTheLogOpenUntilANameIsGiven) {
@@ -210,7 +202,7 @@ TEST_F(LogAtExit, ARefusedCloseKeepsTheLogOpenUntilANameIsGiven) {
     const auto typed = log_folder / "named at exit.xls";
     w.excel_address.set_text(typed.string());
     EXPECT_EQ(close_window(), 0);
-    EXPECT_EQ(read_log(typed).row(0, 6), (LogRow{"Connection Termination Timing"}));
+    EXPECT_EQ(read_log(typed).row(0, 6), (XlsRow{"Connection Termination Timing"}));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 namespace tarvik {
 namespace {
 
-using testing::LogBook;
-using testing::LogRow;
+using testing::XlsBook;
+using testing::XlsRow;
 
 class ScanRows : public testing::LogFixture {};
 
@@ -19,13 +19,13 @@ TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
     log_scan();
     loop.advance(1500);
     log_values(0, 1);
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
 
-    EXPECT_EQ(book.row(0, 5), (LogRow{"", "", "", "Ip address:", "127.0.0.1"}));
-    EXPECT_EQ(book.row(0, 6), (LogRow{"Query", "1.0", "", "Port Number:", "502"}));
-    EXPECT_EQ(book.row(0, 7), (LogRow{"response ", "1.0"}));
-    EXPECT_EQ(book.row(0, 8), LogRow{});
-    EXPECT_EQ(book.row(0, 9), (LogRow{"Parameter ", "Value", "Date", "Time"}));
+    EXPECT_EQ(book.row(0, 5), (XlsRow{"", "", "", "Ip address:", "127.0.0.1"}));
+    EXPECT_EQ(book.row(0, 6), (XlsRow{"Query", "1.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, 7), (XlsRow{"response ", "1.0"}));
+    EXPECT_EQ(book.row(0, 8), XlsRow{});
+    EXPECT_EQ(book.row(0, 9), (XlsRow{"Parameter ", "Value", "Date", "Time"}));
     for (const char* address : {"D5", "E5", "A6", "B6", "D6", "E6", "A7", "B7"}) {
         EXPECT_TRUE(book.cell(0, address).bold) << address;
         EXPECT_EQ(book.cell(0, address).font_twips, 240) << address;
@@ -36,17 +36,17 @@ TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
         EXPECT_EQ(book.cell(0, address).font_twips, 200) << address;
     }
 
-    EXPECT_EQ(book.row(0, 10), (LogRow{"Volts1", "0.5", "2026-12-14", "10:00:00"}));
+    EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "0.5", "2026-12-14", "10:00:00"}));
     EXPECT_EQ(book.cell(0, "C10").kind, "date");
     EXPECT_EQ(book.cell(0, "D10").kind, "time");
     EXPECT_FALSE(book.cell(0, "A10").bold);
-    EXPECT_EQ(book.row(0, 11), (LogRow{"Volts2", "1.5"}));
-    EXPECT_EQ(book.row(0, 10 + 270), (LogRow{"ITHD F L3", "270.5"}));
+    EXPECT_EQ(book.row(0, 11), (XlsRow{"Volts2", "1.5"}));
+    EXPECT_EQ(book.row(0, 10 + 270), (XlsRow{"ITHD F L3", "270.5"}));
 
     const int second = 10 + 271;
-    EXPECT_EQ(book.row(0, second + 1), (LogRow{"Query", "2.0", "", "Port Number:", "502"}));
-    EXPECT_EQ(book.row(0, second + 2), (LogRow{"response ", "2.0"}));
-    EXPECT_EQ(book.row(0, second + 5), (LogRow{"Volts1", "0.5", "2026-12-14", "10:00:01"}));
+    EXPECT_EQ(book.row(0, second + 1), (XlsRow{"Query", "2.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, second + 2), (XlsRow{"response ", "2.0"}));
+    EXPECT_EQ(book.row(0, second + 5), (XlsRow{"Volts1", "0.5", "2026-12-14", "10:00:01"}));
 }
 
 TEST_F(ScanRows, AValueRowHidesTheLostMeterNoticeAndLeavesTheCursorToTheTransport) {
@@ -91,7 +91,7 @@ struct FailureCase {
     int first_entry;
     int registers;
     bool send_failed;
-    std::vector<LogRow> rows;  // from the row after the start block
+    std::vector<XlsRow> rows;  // from the row after the start block
     int list_row_after;
 };
 
@@ -109,18 +109,18 @@ TEST_P(FailureRows, OneRowPerParameterOfTheFailedRequest) {
     EXPECT_EQ(w.length, 0);
     EXPECT_EQ(w.list_row, c.list_row_after);
 
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
         EXPECT_EQ(book.row(0, 5 + static_cast<int>(i)), c.rows[i]) << "row " << 5 + i;
     }
     EXPECT_EQ(book.row(0, 5 + static_cast<int>(c.rows.size()) + 1),
-              (LogRow{"Connection Termination Timing"}));
+              (XlsRow{"Connection Termination Timing"}));
 }
 
-const LogRow header_1{"", "", "", "Ip address:", "127.0.0.1"};
-const LogRow header_2{"Query", "1.0", "", "Port Number:", "502"};
-const LogRow header_3{"response ", "1.0"};
-const LogRow header_5{"Parameter ", "Value", "Date", "Time"};
+const XlsRow header_1{"", "", "", "Ip address:", "127.0.0.1"};
+const XlsRow header_2{"Query", "1.0", "", "Port Number:", "502"};
+const XlsRow header_3{"response ", "1.0"};
+const XlsRow header_5{"Parameter ", "Value", "Date", "Time"};
 
 INSTANTIATE_TEST_SUITE_P(
     TimeoutsAndSendFailures, FailureRows,
@@ -177,7 +177,7 @@ TEST_F(SheetRollover, AScanStartsOnTheNextSheetOncePastRow65468) {
     scan_from_row(65469);
     EXPECT_EQ(w.log_sheet_index, 2);
     EXPECT_EQ(w.log_row, 6);
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
 
     EXPECT_EQ(book.row(0, 65469), header_1);
     EXPECT_EQ(book.row(0, 65474)[0], "Volts1");
@@ -189,7 +189,7 @@ TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
     connect();
     for (int change = 0; change < 4; ++change) scan_from_row(65469);
     EXPECT_EQ(w.log_sheet_index, 5);
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
 
     ASSERT_EQ(book.sheets.size(), 5u);
     for (int sheet = 0; sheet < 5; ++sheet) {
@@ -205,7 +205,7 @@ TEST_F(SheetRollover, AScanThatReachesTheLastRowGoesOnOnTheNextSheet) {
     scan_from_row(65460, 81);
     EXPECT_EQ(w.log_sheet_index, 2);
     EXPECT_EQ(w.log_row, 10);
-    const LogBook book = disconnect_and_read();
+    const XlsBook book = disconnect_and_read();
 
     EXPECT_EQ(book.sheets[0].rows, 65536);
     EXPECT_EQ(book.row(0, 65536)[0], "Run. Day Type");

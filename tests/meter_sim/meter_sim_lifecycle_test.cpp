@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,49 +28,24 @@ struct ExitedRun {
 
 // Runs the simulator with arguments it is expected to refuse before it starts listening.
 ExitedRun run_to_exit(std::vector<std::string> args) {
-    args.insert(args.begin(), meter_sim_executable());
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    if (spawned != 0) {
-        ::close(ends[0]);
-        ADD_FAILURE() << "cannot run " << argv[0];
-        return {};
-    }
-
+    const MeterSimChild child = spawn_meter_sim(std::move(args), STDERR_FILENO);
     ExitedRun run;
-    pollfd polled{ends[0], POLLIN, 0};
+    pollfd polled{child.output_fd, POLLIN, 0};
     char chunk[256];
     bool output_closed = false;
     while (!output_closed && ::poll(&polled, 1, 5000) > 0) {
-        const ssize_t got = ::read(ends[0], chunk, sizeof chunk);
+        const ssize_t got = ::read(child.output_fd, chunk, sizeof chunk);
         output_closed = got <= 0;
         if (got > 0) {
             run.error_output.append(chunk, static_cast<std::size_t>(got));
         }
     }
-    ::close(ends[0]);
+    ::close(child.output_fd);
     if (!output_closed) {
-        ::kill(pid, SIGKILL);  // still running: it accepted the arguments
+        ::kill(child.pid, SIGKILL);  // still running: it accepted the arguments
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    ::waitpid(child.pid, &status, 0);
     run.status = output_closed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }

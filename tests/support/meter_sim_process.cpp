@@ -76,18 +76,8 @@ const char* meter_sim_executable() {
     return METER_SIM_PATH;
 }
 
-MeterSimProcess::MeterSimProcess(std::vector<std::string> extra_args, int port)
-    : extra_args_(std::move(extra_args)) {
-    start(port);
-}
-
-MeterSimProcess::~MeterSimProcess() {
-    stop();
-}
-
-void MeterSimProcess::start(int port) {
-    std::vector<std::string> args{meter_sim_executable(), "--port", std::to_string(port)};
-    args.insert(args.end(), extra_args_.begin(), extra_args_.end());
+MeterSimChild spawn_meter_sim(std::vector<std::string> args, int piped_stream) {
+    args.insert(args.begin(), meter_sim_executable());
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
@@ -100,18 +90,36 @@ void MeterSimProcess::start(int port) {
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    const int spawned = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], piped_stream);
+    MeterSimChild child;
+    const int spawned = ::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (spawned != 0) {
         ::close(ends[0]);
-        pid_ = -1;
         throw failure(std::string("cannot run ") + meter_sim_executable() + ": " +
                       std::strerror(spawned));
     }
+    child.output_fd = ends[0];
+    return child;
+}
+
+MeterSimProcess::MeterSimProcess(std::vector<std::string> extra_args, int port)
+    : extra_args_(std::move(extra_args)) {
+    start(port);
+}
+
+MeterSimProcess::~MeterSimProcess() {
+    stop();
+}
+
+void MeterSimProcess::start(int port) {
+    std::vector<std::string> args{"--port", std::to_string(port)};
+    args.insert(args.end(), extra_args_.begin(), extra_args_.end());
+    const MeterSimChild child = spawn_meter_sim(std::move(args), STDOUT_FILENO);
+    pid_ = child.pid;
     // Kept open until stop, so the simulator never writes into a closed pipe.
-    stdout_fd_ = ends[0];
+    stdout_fd_ = child.output_fd;
 
     const std::string line = read_first_line(stdout_fd_);
     if (!line.starts_with(ready_prefix)) {

@@ -9,6 +9,17 @@
 // The built simulator program.
 const char* meter_sim_executable();
 
+// A started simulator and the read end of the pipe that carries one of its output streams.
+struct MeterSimChild {
+    pid_t pid = -1;
+    int output_fd = -1;
+};
+
+// Starts the simulator with `args` (program name not included), its file descriptor
+// `piped_stream` (STDOUT_FILENO or STDERR_FILENO) writing into a new pipe. Throws
+// std::runtime_error when it cannot be started.
+MeterSimChild spawn_meter_sim(std::vector<std::string> args, int piped_stream);
+
 // Runs tools/meter-sim as a child process for a test: starts it on 127.0.0.1, learns its port
 // from the line it prints, and stops it with a signal.
 class MeterSimProcess {

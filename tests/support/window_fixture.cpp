@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "connection/form_load.h"
+#include "connection/form_unload.h"
 
 namespace tarvik::testing {
 
@@ -18,6 +19,12 @@ WindowFixture::WindowFixture()
 WindowFixture::~WindowFixture() {
     window.reset();
     std::filesystem::remove_all(log_folder);
+}
+
+int WindowFixture::close_window() {
+    int cancel = 0;
+    Form_Unload(w, cancel);
+    return cancel;
 }
 
 std::filesystem::path WindowFixture::make_log_folder() {

@@ -18,6 +18,9 @@ class WindowFixture : public ::testing::Test {
     WindowFixture();
     ~WindowFixture() override;
 
+    // What closing the window does; returns the cancel flag Form_Unload leaves (1: stays open).
+    int close_window();
+
     static constexpr ScreenSize screen{19200, 16200};
 
     std::filesystem::path log_folder;

@@ -6,12 +6,16 @@
 #include <string>
 
 #include "platform/workbook/workbook.h"
+#include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
 #include "workbook/temporary_folder.h"
-#include "workbook/xls_read_back.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using tarvik::testing::read_xls;
+using tarvik::testing::XlsBook;
+using tarvik::testing::XlsCell;
 
 // An hour of logging: 330,000 rows of a label from a small repeating set and a value text that
 // is different in every row, spread over six sheets as the log's sheet rollover does.
@@ -51,7 +55,7 @@ TEST(LargeWorkbook, HourOfLoggingSavesAndReadsBackAtBothEnds) {
         << "the file must be large enough to need DIFAT sectors";
 
     constexpr int edge_rows = 2;
-    const testing::ReadBack read = testing::read_back(file, edge_rows);
+    const XlsBook read = read_xls(file, edge_rows);
     EXPECT_TRUE(read.warnings.empty());
     ASSERT_EQ(static_cast<int>(read.sheets.size()), sheet_count);
     for (int sheet = 0; sheet < sheet_count; ++sheet) {
@@ -60,8 +64,8 @@ TEST(LargeWorkbook, HourOfLoggingSavesAndReadsBackAtBothEnds) {
         EXPECT_EQ(read.cell_count(sheet), 2 * 2 * edge_rows);
         for (const int sheet_row : {1, 2, rows_per_sheet - 1, rows_per_sheet}) {
             const int row = sheet * rows_per_sheet + sheet_row - 1;
-            const testing::ReadCell* a = read.find(sheet, testing::cell_name("A", sheet_row));
-            const testing::ReadCell* b = read.find(sheet, testing::cell_name("B", sheet_row));
+            const XlsCell* a = read.find(sheet, testing::cell_name("A", sheet_row));
+            const XlsCell* b = read.find(sheet, testing::cell_name("B", sheet_row));
             ASSERT_NE(a, nullptr);
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(a->value, label(row));

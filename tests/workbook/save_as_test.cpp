@@ -7,11 +7,16 @@
 #include <type_traits>
 
 #include "platform/workbook/workbook.h"
+#include "support/xls_read_back.h"
 #include "workbook/temporary_folder.h"
-#include "workbook/xls_read_back.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using tarvik::testing::read_xls;
+using tarvik::testing::XlsBook;
+using tarvik::testing::XlsCell;
+using tarvik::testing::XlsSheet;
 
 static_assert(std::is_base_of_v<std::runtime_error, SaveError>);
 
@@ -24,8 +29,8 @@ std::set<std::string> names_in(const std::filesystem::path& folder) {
 }
 
 std::string text_of_a1(const std::filesystem::path& file) {
-    const testing::ReadBack read = testing::read_back(file);
-    const testing::ReadCell* cell = read.find(0, "A1");
+    const XlsBook read = read_xls(file);
+    const XlsCell* cell = read.find(0, "A1");
     return cell == nullptr ? "" : cell->value;
 }
 
@@ -78,7 +83,7 @@ TEST_F(SaveAs, WritesAfterASaveStillWinInTheNextSave) {
     sheet.set_bold("A1");
     book_.save_as(folder_ / "two.xls");
 
-    const testing::ReadBack read = testing::read_back(folder_ / "two.xls");
+    const XlsBook read = read_xls(folder_ / "two.xls");
     ASSERT_NE(read.find(0, "A1"), nullptr);
     EXPECT_EQ(read.find(0, "A1")->value, "after");
     EXPECT_TRUE(read.find(0, "A1")->bold);
@@ -88,11 +93,13 @@ TEST_F(SaveAs, WritesAfterASaveStillWinInTheNextSave) {
 
 TEST_F(SaveAs, EmptyWorkbookOpensWithThreeEmptySheets) {
     book_.save_as(folder_ / "empty.xls");
-    const testing::ReadBack read = testing::read_back(folder_ / "empty.xls");
+    const XlsBook read = read_xls(folder_ / "empty.xls");
     EXPECT_TRUE(read.warnings.empty());
     ASSERT_EQ(read.sheets.size(), 3u);
-    for (const testing::ReadSheet& sheet : read.sheets) EXPECT_EQ(sheet.rows, 0);
-    EXPECT_TRUE(read.cells.empty());
+    for (const XlsSheet& sheet : read.sheets) {
+        EXPECT_EQ(sheet.rows, 0);
+        EXPECT_TRUE(sheet.cells.empty());
+    }
 }
 
 }  // namespace

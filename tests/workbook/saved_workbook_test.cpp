@@ -6,58 +6,59 @@
 #include <vector>
 
 #include "platform/workbook/application.h"
+#include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
 #include "workbook/temporary_folder.h"
 #include "workbook/write_sequences.h"
-#include "workbook/xls_read_back.h"
 
 namespace tarvik::workbook {
 namespace {
 
-using testing::ReadBack;
-using testing::ReadCell;
+using tarvik::testing::read_xls;
+using tarvik::testing::XlsBook;
+using tarvik::testing::XlsCell;
 
 constexpr Date connect_date{2017, 3, 7};
 constexpr TimeOfDay connect_time{14, 5, 9};
 constexpr int first_sequence_row = 10;
 
 // What xlrd reports for a value, or nullopt when it must show no cell at all.
-std::optional<ReadCell> expected_read_cell(const CellValue& value, bool bold, double size) {
+std::optional<XlsCell> expected_read_cell(const CellValue& value, bool bold, double size) {
     const int twips = static_cast<int>(size * 20);
     char text[32];
-    if (const auto* s = std::get_if<std::string>(&value)) return ReadCell{"text", bold, twips, *s};
+    if (const auto* s = std::get_if<std::string>(&value)) return XlsCell{"text", bold, twips, *s};
     if (const auto* d = std::get_if<double>(&value)) {
         std::snprintf(text, sizeof text, "%.1f", *d);
-        return ReadCell{"number", bold, twips, text};
+        return XlsCell{"number", bold, twips, text};
     }
     if (const auto* d = std::get_if<Date>(&value)) {
         std::snprintf(text, sizeof text, "%04d-%02d-%02d", d->year, d->month, d->day);
-        return ReadCell{"date", bold, twips, text};
+        return XlsCell{"date", bold, twips, text};
     }
     if (const auto* t = std::get_if<TimeOfDay>(&value)) {
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", t->hour, t->minute, t->second);
-        return ReadCell{"date", bold, twips, text};
+        return XlsCell{"time", bold, twips, text};
     }
-    if (bold || twips != 200) return ReadCell{"blank", bold, twips, ""};
+    if (bold || twips != 200) return XlsCell{"blank", bold, twips, ""};
     return std::nullopt;
 }
 
-void expect_cell(const ReadBack& read, int sheet, const std::string& address,
-                 const std::optional<ReadCell>& expected) {
+void expect_cell(const XlsBook& read, int sheet, const std::string& address,
+                 const std::optional<XlsCell>& expected) {
     SCOPED_TRACE(std::to_string(sheet) + "!" + address);
-    const ReadCell* cell = read.find(sheet, address);
+    const XlsCell* cell = read.find(sheet, address);
     if (!expected) {
         EXPECT_EQ(cell, nullptr) << "expected no cell";
         return;
     }
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->type, expected->type);
+    EXPECT_EQ(cell->kind, expected->kind);
     EXPECT_EQ(cell->value, expected->value);
     EXPECT_EQ(cell->bold, expected->bold);
     EXPECT_EQ(cell->font_twips, expected->font_twips);
 }
 
-void expect_text(const ReadBack& read, int sheet, const std::string& address,
+void expect_text(const XlsBook& read, int sheet, const std::string& address,
                  const std::string& text, bool bold = false, double size = 10) {
     expect_cell(read, sheet, address, expected_read_cell(text, bold, size));
 }
@@ -120,7 +121,7 @@ class SavedWorkbook : public ::testing::Test {
         book.add_worksheet_last().set_text("B2", "fifth");
 
         book.save_as(folder_->path() / "log.xls");
-        read_ = new ReadBack(testing::read_back(folder_->path() / "log.xls"));
+        read_ = new XlsBook(read_xls(folder_->path() / "log.xls"));
     }
 
     static void TearDownTestSuite() {
@@ -129,7 +130,7 @@ class SavedWorkbook : public ::testing::Test {
     }
 
     static inline testing::TemporaryFolder* folder_ = nullptr;
-    static inline ReadBack* read_ = nullptr;
+    static inline XlsBook* read_ = nullptr;
 };
 
 TEST_F(SavedWorkbook, OpensWithoutReaderWarnings) {

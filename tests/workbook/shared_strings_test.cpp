@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "platform/workbook/workbook.h"
+#include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
 #include "workbook/temporary_folder.h"
-#include "workbook/xls_read_back.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using tarvik::testing::read_xls;
+using tarvik::testing::XlsBook;
+using tarvik::testing::XlsCell;
 
 // Texts of every length from 1 to 97 characters in three kinds of characters, so that the
 // shared string table crosses its 8224-byte record limit at every kind of place: between
@@ -55,18 +59,18 @@ TEST(SharedStrings, TextsSplitAcrossContinueRecordsReadBackWhole) {
     }
     book.save_as(folder / "strings.xls");
 
-    const testing::ReadBack read = testing::read_back(folder / "strings.xls");
+    const XlsBook read = read_xls(folder / "strings.xls");
     EXPECT_TRUE(read.warnings.empty());
     for (int i = 0; i < varied_count; ++i) {
-        const testing::ReadCell* a = read.find(0, testing::cell_name("A", i + 1));
-        const testing::ReadCell* b = read.find(0, testing::cell_name("B", i + 1));
+        const XlsCell* a = read.find(0, testing::cell_name("A", i + 1));
+        const XlsCell* b = read.find(0, testing::cell_name("B", i + 1));
         ASSERT_NE(a, nullptr);
         ASSERT_NE(b, nullptr);
         ASSERT_EQ(a->value, varied_text(i)) << "row " << i + 1;
         ASSERT_EQ(b->value, varied_text(i % 50)) << "row " << i + 1;
     }
     for (std::size_t i = 0; i < long_texts.size(); ++i) {
-        const testing::ReadCell* cell = read.find(1, testing::cell_name("C", i + 1));
+        const XlsCell* cell = read.find(1, testing::cell_name("C", i + 1));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->value, long_texts[i]) << "long text " << i;
     }
@@ -104,11 +108,10 @@ TEST(SharedStrings, RecordBoundariesBetweenAndInsideTextsReadBackWhole) {
     }
     book.save_as(folder / "boundaries.xls");
 
-    const testing::ReadBack read = testing::read_back(folder / "boundaries.xls");
+    const XlsBook read = read_xls(folder / "boundaries.xls");
     EXPECT_TRUE(read.warnings.empty());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const testing::ReadCell* cell =
-            read.find(0, testing::cell_name("A", static_cast<int>(i) + 1));
+        const XlsCell* cell = read.find(0, testing::cell_name("A", static_cast<int>(i) + 1));
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->value, texts[i]) << "text " << i;
     }

@@ -6,8 +6,9 @@ With EDGE_ROWS, only the first and the last EDGE_ROWS rows of each sheet are pri
 Lines:
     warning <anything xlrd logged>
     sheet   <index> <name> <rows> <columns>
-    cell    <sheet index> <address> <type> <bold 0/1> <font height in twips> <value>
-Types are text, number, date and blank; a date prints as YYYY-MM-DD, a time of day as HH:MM:SS.
+    cell    <sheet index> <address> <kind> <bold 0/1> <font height in twips> <value>
+Kinds are text, number, date (YYYY-MM-DD, with " HH:MM:SS" when it has a time part), time (a
+time of day alone, HH:MM:SS) and blank.
 """
 import io
 import sys
@@ -15,18 +16,18 @@ import sys
 import xlrd
 
 
-def date_text(value, datemode):
+def date_kind_and_text(value, datemode):
     year, month, day, hour, minute, second = xlrd.xldate_as_tuple(value, datemode)
     time = "%02d:%02d:%02d" % (hour, minute, second)
     if year == 0:
-        return time
+        return "time", time
     date = "%04d-%02d-%02d" % (year, month, day)
-    return date if value == int(value) else date + " " + time
+    return "date", date if value == int(value) else date + " " + time
 
 
-def value_text(book, cell):
+def kind_and_text(book, cell):
     if cell.ctype == xlrd.XL_CELL_DATE:
-        return "date", date_text(cell.value, book.datemode)
+        return date_kind_and_text(cell.value, book.datemode)
     if cell.ctype == xlrd.XL_CELL_NUMBER:
         return "number", repr(cell.value)
     if cell.ctype == xlrd.XL_CELL_TEXT:
@@ -56,7 +57,7 @@ def main():
                 if cell.ctype == xlrd.XL_CELL_EMPTY:
                     continue
                 font = book.font_list[book.xf_list[cell.xf_index].font_index]
-                kind, value = value_text(book, cell)
+                kind, value = kind_and_text(book, cell)
                 out.write("cell\t%d\t%s\t%s\t%d\t%d\t%s\n" % (
                     index, xlrd.cellname(row, column), kind, font.bold, font.height, value))
     out.flush()

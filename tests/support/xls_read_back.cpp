@@ -1,4 +1,4 @@
-#include "workbook/xls_read_back.h"
+#include "support/xls_read_back.h"
 
 #include <sys/wait.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace tarvik::workbook::testing {
+namespace tarvik::testing {
 
 namespace {
 
@@ -39,25 +39,37 @@ std::string run(const std::string& command, int& status) {
 
 }  // namespace
 
-const ReadCell* ReadBack::find(int sheet, std::string_view address) const {
-    const auto found = cells.find(std::to_string(sheet) + "!" + std::string(address));
+const XlsCell* XlsBook::find(int sheet, std::string_view address) const {
+    const auto& cells = sheets.at(static_cast<std::size_t>(sheet)).cells;
+    const auto found = cells.find(std::string(address));
     return found == cells.end() ? nullptr : &found->second;
 }
 
-int ReadBack::cell_count(int sheet) const {
-    const std::string prefix = std::to_string(sheet) + "!";
-    int count = 0;
-    for (const auto& [key, cell] : cells) count += key.starts_with(prefix) ? 1 : 0;
-    return count;
+const XlsCell& XlsBook::cell(int sheet, std::string_view address) const {
+    static const XlsCell empty{};
+    const XlsCell* found = find(sheet, address);
+    return found == nullptr ? empty : *found;
 }
 
-ReadBack read_back(const std::filesystem::path& file, int edge_rows) {
+XlsRow XlsBook::row(int sheet, int row) const {
+    XlsRow values;
+    for (std::size_t column = 0; column < values.size(); ++column) {
+        std::string address(1, static_cast<char>('A' + column));
+        address += std::to_string(row);
+        values[column] = cell(sheet, address).value;
+    }
+    return values;
+}
+
+int XlsBook::cell_count(int sheet) const {
+    return static_cast<int>(sheets.at(static_cast<std::size_t>(sheet)).cells.size());
+}
+
+XlsBook read_xls(const std::filesystem::path& file, int edge_rows) {
     const char* python = std::getenv("TARVIK_TEST_PYTHON");
-    const std::filesystem::path script =
-        std::filesystem::path(__FILE__).parent_path() / "read_xls.py";
     std::string command = "'";
     command += python != nullptr ? python : "/usr/bin/python3";
-    command += "' '" + script.string() + "' '" + file.string() + "'";
+    command += "' '" XLS_READER_SCRIPT "' '" + file.string() + "'";
     if (edge_rows > 0) {
         command += ' ';
         command += std::to_string(edge_rows);
@@ -70,7 +82,7 @@ ReadBack read_back(const std::filesystem::path& file, int edge_rows) {
         throw std::runtime_error("xlrd could not read " + file.string() + ":\n" + output);
     }
 
-    ReadBack result;
+    XlsBook result;
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -78,11 +90,11 @@ ReadBack read_back(const std::filesystem::path& file, int edge_rows) {
             result.warnings.push_back(line.substr(8));
         } else if (line.starts_with("sheet\t")) {
             const auto f = split_tabs(line, 5);
-            result.sheets.push_back(ReadSheet{f.at(2), std::stoi(f.at(3)), std::stoi(f.at(4))});
+            result.sheets.push_back(XlsSheet{f.at(2), std::stoi(f.at(3)), std::stoi(f.at(4)), {}});
         } else if (line.starts_with("cell\t")) {
             const auto f = split_tabs(line, 7);
-            result.cells[f.at(1) + "!" + f.at(2)] =
-                ReadCell{f.at(3), f.at(4) == "1", std::stoi(f.at(5)), f.at(6)};
+            result.sheets.at(std::stoul(f.at(1))).cells[f.at(2)] =
+                XlsCell{f.at(3), f.at(4) == "1", std::stoi(f.at(5)), f.at(6)};
         } else {
             throw std::runtime_error("unexpected reader output: " + line);
         }
@@ -90,4 +102,4 @@ ReadBack read_back(const std::filesystem::path& file, int edge_rows) {
     return result;
 }
 
-}  // namespace tarvik::workbook::testing
+}  // namespace tarvik::testing
