@@ -3,6 +3,7 @@
 #include "connection/endpoint_text.h"
 #include "connection/main_window.h"
 #include "connection/measurement_status.h"
+#include "connection/measurement_tabs.h"
 #include "connection/status_texts.h"
 
 namespace tarvik {

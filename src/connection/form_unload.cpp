@@ -1,6 +1,7 @@
 #include "connection/form_unload.h"
 
 #include "connection/main_window.h"
+#include "connection/measurement_tabs.h"
 #include "log/log_folder.h"
 #include "log/log_workbook.h"
 

@@ -140,26 +140,4 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
 
 MainWindow::~MainWindow() = default;
 
-bool is_measurement_tab(int tab) {
-    return tab == tab_read_only_3x || tab == tab_sag_swell || tab == tab_tod_summary ||
-           tab == tab_tod_zonewise || tab == tab_user_assigned_register;
-}
-
-ReportList* measurement_list(MainWindow& w, int tab) {
-    switch (tab) {
-        case tab_read_only_3x:
-            return &w.ListView1;
-        case tab_sag_swell:
-            return &w.ListView3;
-        case tab_tod_summary:
-            return &w.ListView4;
-        case tab_tod_zonewise:
-            return &w.ListView5;
-        case tab_user_assigned_register:
-            return &w.ListView6;
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace tarvik

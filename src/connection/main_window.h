@@ -225,8 +225,4 @@ struct MainWindow {
     DeviceStatusWindow Form6;
 };
 
-// The table shown on a measurement tab, or nullptr for tabs 0, 2 and 3.
-ReportList* measurement_list(MainWindow& w, int tab);
-bool is_measurement_tab(int tab);
-
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #include "connection/measurement_tabs.h"
 
+#include <algorithm>
+#include <array>
+
 #include "connection/main_window.h"
 #include "tables/read_only_3x_table.h"
 #include "tables/sag_swell_table.h"
@@ -9,51 +12,56 @@
 
 namespace tarvik {
 
+namespace {
+
+const std::array<MeasurementTab, 5> measurement_tabs{{
+    {tab_read_only_3x, &MainWindow::ListView1, &MainWindow::polling_3x, read_only_3x_rows,
+     read_only_3x_table},
+    {tab_sag_swell, &MainWindow::ListView3, &MainWindow::polling_sag, sag_swell_rows,
+     sag_swell_table},
+    {tab_tod_summary, &MainWindow::ListView4, &MainWindow::polling_tod_summary, tod_summary_rows,
+     tod_summary_table},
+    {tab_tod_zonewise, &MainWindow::ListView5, &MainWindow::polling_tod_zonewise, tod_zonewise_rows,
+     tod_zonewise_table},
+    {tab_user_assigned_register, &MainWindow::ListView6, &MainWindow::polling_uar,
+     user_assigned_register_rows, user_assigned_register_table},
+}};
+
+}  // namespace
+
+const MeasurementTab* measurement_tab(int tab) {
+    const auto found =
+        std::find_if(measurement_tabs.begin(), measurement_tabs.end(),
+                     [tab](const MeasurementTab& entry) { return entry.tab == tab; });
+    return found == measurement_tabs.end() ? nullptr : &*found;
+}
+
+bool is_measurement_tab(int tab) {
+    return measurement_tab(tab) != nullptr;
+}
+
+ReportList* measurement_list(MainWindow& w, int tab) {
+    const MeasurementTab* entry = measurement_tab(tab);
+    return entry == nullptr ? nullptr : &(w.*entry->list);
+}
+
 bool* polling_flag(MainWindow& w, int tab) {
-    switch (tab) {
-        case tab_read_only_3x:
-            return &w.polling_3x;
-        case tab_sag_swell:
-            return &w.polling_sag;
-        case tab_tod_summary:
-            return &w.polling_tod_summary;
-        case tab_tod_zonewise:
-            return &w.polling_tod_zonewise;
-        case tab_user_assigned_register:
-            return &w.polling_uar;
-        default:
-            return nullptr;
-    }
+    const MeasurementTab* entry = measurement_tab(tab);
+    return entry == nullptr ? nullptr : &(w.*entry->polling);
 }
 
 int table_row_count(int tab) {
-    switch (tab) {
-        case tab_read_only_3x:
-            return read_only_3x_rows;
-        case tab_sag_swell:
-            return sag_swell_rows;
-        case tab_tod_summary:
-            return tod_summary_rows;
-        case tab_tod_zonewise:
-            return tod_zonewise_rows;
-        case tab_user_assigned_register:
-            return user_assigned_register_rows;
-        default:
-            return 0;
-    }
+    const MeasurementTab* entry = measurement_tab(tab);
+    return entry == nullptr ? 0 : entry->rows;
 }
 
 bool any_polling_flag(const MainWindow& w) {
-    return w.polling_3x || w.polling_sag || w.polling_tod_zonewise || w.polling_tod_summary ||
-           w.polling_uar;
+    return std::any_of(measurement_tabs.begin(), measurement_tabs.end(),
+                       [&w](const MeasurementTab& entry) { return w.*entry.polling; });
 }
 
 void clear_polling_flags(MainWindow& w) {
-    w.polling_3x = false;
-    w.polling_sag = false;
-    w.polling_tod_zonewise = false;
-    w.polling_tod_summary = false;
-    w.polling_uar = false;
+    for (const MeasurementTab& entry : measurement_tabs) w.*entry.polling = false;
 }
 
 }  // namespace tarvik

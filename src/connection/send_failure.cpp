@@ -2,6 +2,7 @@
 
 #include "connection/main_window.h"
 #include "connection/measurement_status.h"
+#include "connection/measurement_tabs.h"
 #include "connection/meter_connection.h"
 #include "connection/status_texts.h"
 #include "connection/tab_switching.h"

@@ -1,6 +1,7 @@
 #include "connection/tab_switching.h"
 
 #include "connection/main_window.h"
+#include "connection/measurement_tabs.h"
 #include "connection/tab_entries.h"
 
 namespace tarvik {

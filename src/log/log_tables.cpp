@@ -1,6 +1,8 @@
 #include "log/log_tables.h"
 
 #include "connection/main_window.h"
+#include "connection/measurement_tabs.h"
+#include "tables/parameter_table.h"
 
 namespace tarvik {
 
@@ -18,20 +20,10 @@ int LogTable::row_count() const {
 }
 
 std::optional<LogTable> selected_log_table(MainWindow& w) {
-    switch (w.SSTab1.tab()) {
-        case tab_read_only_3x:
-            return LogTable{&w.ListView1, "Volts1", "ITHD F L3"};
-        case tab_sag_swell:
-            return LogTable{&w.ListView3, "Sag1 min/hr", "OverCurrent30 dd/mm/yy"};
-        case tab_tod_summary:
-            return LogTable{&w.ListView4, "Today's TZ1 KWh Imp", "Today's TZ6 KVAh Cost"};
-        case tab_tod_zonewise:
-            return LogTable{&w.ListView5, "TZ1 Date1 Energy", "TZ6 Date31 Cost"};
-        case tab_user_assigned_register:
-            return LogTable{&w.ListView6, "Volts1", "Overcurrent30 dd/mm/yy"};
-        default:
-            return std::nullopt;
-    }
+    const MeasurementTab* tab = measurement_tab(w.SSTab1.tab());
+    if (tab == nullptr) return std::nullopt;
+    const std::vector<TableEntry>& entries = tab->entries();
+    return LogTable{&(w.*tab->list), entries.front().label, entries.back().label};
 }
 
 std::string_view current_label(const MainWindow& w, const LogTable& table) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "connection/main_window.h"
+#include "connection/measurement_tabs.h"
 #include "connection/poll_block_tables.h"
 #include "polling_fixture.h"
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "connection/main_window.h"
+#include "connection/measurement_tabs.h"
 #include "polling_fixture.h"
 
 namespace tarvik {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/measurement_tabs.h"
 #include "connection/poll_block_tables.h"
 #include "qt_window_fixture.h"
 #include "support/meter_sim_process.h"

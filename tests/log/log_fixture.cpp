@@ -1,6 +1,7 @@
 #include "log/log_fixture.h"
 
 #include "connection/main_window.h"
+#include "connection/measurement_tabs.h"
 #include "log/log_file_name.h"
 #include "log/log_workbook.h"
 #include "log/scan_rows.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "connection/measurement_tabs.h"
 #include "support/window_fixture.h"
 #include "tables/sag_swell_table.h"
 #include "tables/tod_summary_table.h"
