@@ -10,9 +10,8 @@
 #include <string>
 
 #include "bench_measures.h"
-#include "connection/form_load.h"
-#include "connection/main_window.h"
-#include "log/log_file_name.h"
+#include "connection/window_events.h"
+#include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "log/scan_rows.h"
 #include "platform/workbook/workbook.h"
@@ -21,6 +20,7 @@
 #include "support/virtual_loop.h"
 #include "tables/parameter_table.h"
 #include "tables/read_only_3x_table.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ class LoggingWindow {
                   ("tarvik-log-bench-" + std::to_string(::getpid()))),
           window_(std::make_unique<MainWindow>(
               MainWindowPorts{loop_, loop_, dialogs_, socket_, {19200, 16200}, folder_})) {
-        Form_Load(*window_);
+        open_main_window(*window_);
         MainWindow& w = *window_;
         w.SSTab1.on_click = nullptr;
         w.txtHost.on_change = nullptr;
@@ -56,8 +56,8 @@ class LoggingWindow {
     void connect() {
         w().excel_address.set_text(log_file_name(w()));
         open_log_workbook(w());
-        w().log_workbook_needed = false;
-        w().log_connection_active = true;
+        w().log.log_workbook_needed = false;
+        w().log.log_connection_active = true;
         connection_start_timing(w());
     }
 
@@ -66,10 +66,11 @@ class LoggingWindow {
         const int entries = static_cast<int>(read_only_3x_table().size());
         for (int row = 0; row < hour_rows; ++row) {
             const TableCell cell = table_cell(row % entries, read_only_3x_rows);
-            w().list_row = static_cast<std::uint8_t>(cell.row);
-            w().list_value_column = static_cast<std::uint8_t>(cell.value_column);
-            w().ListView1.set_cell(cell.row, cell.value_column, values_.next());
-            log_measurement(w());
+            w().polling.list_row = static_cast<std::uint8_t>(cell.row);
+            w().polling.list_value_column = static_cast<std::uint8_t>(cell.value_column);
+            const std::string text = values_.next();
+            w().ListView1.set_cell(cell.row, cell.value_column, text);
+            log_measurement(w(), w().ListView1.cell(cell.row, cell.value_column - 1), text);
         }
     }
 
@@ -99,7 +100,7 @@ void WriteAnHourOfTab1Log(benchmark::State& state) {
         state.ResumeTiming();
         window.log_hour();
         state.PauseTiming();
-        held_bytes = static_cast<double>(window.w().log_workbook->memory_bytes());
+        held_bytes = static_cast<double>(window.w().log.log_workbook->memory_bytes());
         state.ResumeTiming();
     }
     state.counters["workbook_MB"] = held_bytes / 1e6;
@@ -115,7 +116,7 @@ void SaveAnHourOfTab1Log(benchmark::State& state) {
         LoggingWindow window;
         window.connect();
         window.log_hour();
-        window.w().log_connection_active = false;
+        window.w().log.log_connection_active = false;
         state.ResumeTiming();
         closing_timing(window.w());
         state.PauseTiming();

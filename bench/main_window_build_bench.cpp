@@ -2,12 +2,12 @@
 
 #include <QApplication>
 
-#include "connection/form_load.h"
-#include "connection/main_window.h"
+#include "connection/window_events.h"
 #include "qt/main_window_view.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void BuildMainWindow(benchmark::State& state) {
     tarvik::testing::ScriptedSocket socket;
     for (auto _ : state) {
         tarvik::MainWindow model({loop, loop, dialogs, socket, {28800, 16200}, "/tmp/unused"});
-        tarvik::Form_Load(model);
+        tarvik::open_main_window(model);
         tarvik::qt::MainWindowView view(model);
         benchmark::DoNotOptimize(&view);
     }

@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <string>
 
-#include "connection/form_load.h"
-#include "connection/main_window.h"
+#include "connection/window_events.h"
 #include "qt/qt_clock.h"
 #include "qt/qt_scheduler.h"
 #include "qt/qt_socket.h"
 #include "support/meter_sim_process.h"
 #include "support/recording_dialogs.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         tarvik::qt::QtSocket socket;
         tarvik::testing::RecordingDialogs dialogs;
         tarvik::MainWindow w({scheduler, clock, dialogs, socket, {19200, 16200}, log_folder});
-        tarvik::Form_Load(w);
+        tarvik::open_main_window(w);
         const auto take_reply = socket.on_data_arrival;
         socket.on_data_arrival = [&](std::span<const std::uint8_t> bytes,
                                      const std::string& sender) {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "connection/form_load.h"
-#include "connection/main_window.h"
 #include "connection/poll_tick.h"
+#include "connection/window_events.h"
 #include "support/modbus_replies.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -37,16 +37,16 @@ void FortyRegisterReplyIntoTwentyCells(benchmark::State& state) {
     tarvik::testing::ScriptedSocket socket;
     {
         tarvik::MainWindow w({loop, loop, dialogs, socket, {19200, 16200}, folder});
-        tarvik::Form_Load(w);
+        tarvik::open_main_window(w);
         w.SSTab1.set_tab(tarvik::tab_read_only_3x);
         w.txtHost.set_text("192.168.1.10");
         w.cmdConnect.click();
-        w.log_closed = true;
+        w.log.log_closed = true;
         const std::array<Frame, 2> replies{block_reply(230.25F), block_reply(231.75F)};
         std::size_t turn = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            w.poll_block_index = 1;
+            w.polling.poll_block_index = 1;
             tarvik::Timer1_Timer(w);
             state.ResumeTiming();
             socket.deliver(replies[turn++ % 2]);

@@ -1,9 +1,10 @@
 #include "connection/auto_polling.h"
 
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
 #include "connection/poll_block_tables.h"
-#include "connection/send_query.h"
+#include "connection/request_failures.h"
+#include "tables/measurement_tabs.h"
+#include "transport/send_query.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -13,12 +14,12 @@ constexpr Rgb lamp_orange{255, 128, 0};
 constexpr Rgb lamp_white{255, 255, 255};
 
 bool lamp_may_light(const MainWindow& w) {
-    return !w.activity_lamp_on && !w.send_failed;
+    return !w.polling.activity_lamp_on && !w.transport.send_failed;
 }
 
 void set_lamp(MainWindow& w, bool on) {
     w.Label3.set_back_color(on ? lamp_orange : lamp_white);
-    w.activity_lamp_on = on;
+    w.polling.activity_lamp_on = on;
 }
 
 void toggle_lamp(MainWindow& w) {
@@ -33,14 +34,17 @@ void flash_lamp(MainWindow& w) {
 
 // Sends the current block when it lies in the step's run; true when a send was tried.
 bool send_block_of_run(MainWindow& w, const PollBlockTable& table, const PollStep& step) {
-    const int index = w.poll_block_index;
+    const int index = w.polling.poll_block_index;
     if (index < step.first_block || index > step.last_block) return false;
     const PollBlock& block = table.block(index);
-    w.list_value_column = static_cast<std::uint8_t>(block.value_column);
-    w.list_row = static_cast<std::uint8_t>(block.first_row);
-    w.starting_address = static_cast<std::int16_t>(block.start_offset);
-    w.length = static_cast<std::uint8_t>(block.registers);
-    send_query(w, w.starting_address, w.length);
+    w.polling.list_value_column = static_cast<std::uint8_t>(block.value_column);
+    w.polling.list_row = static_cast<std::uint8_t>(block.first_row);
+    w.polling.starting_address = static_cast<std::int16_t>(block.start_offset);
+    w.transport.length = static_cast<std::uint8_t>(block.registers);
+    if (!send_query(w, static_cast<std::uint16_t>(w.polling.starting_address),
+                    w.transport.length)) {
+        recover_from_send_failure(w, RequestKind::poll_block);
+    }
     return true;
 }
 
@@ -52,7 +56,7 @@ void auto_polling(MainWindow& w) {
     if (table == nullptr) return;
     *polling_flag(w, tab) = true;
     // Poll blocks read input registers, whatever a page left this flag at (it is set at start-up).
-    w.holding_register_request = false;
+    w.transport.holding_register_request = false;
     bool tried = false;
     for (const PollStep& step : table->steps) {
         switch (step.kind) {
@@ -66,9 +70,9 @@ void auto_polling(MainWindow& w) {
                 toggle_lamp(w);
                 break;
             case PollStepKind::wrap:
-                if (!tried && w.poll_block_index == table->wrap_index()) {
-                    w.poll_block_index = 1;
-                    w.data_recieve = false;
+                if (!tried && w.polling.poll_block_index == table->wrap_index()) {
+                    w.polling.poll_block_index = 1;
+                    w.transport.data_recieve = false;
                 }
                 break;
         }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "connection/main_window.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 

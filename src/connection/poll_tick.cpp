@@ -1,14 +1,13 @@
 #include "connection/poll_tick.h"
 
-#include <algorithm>
-#include <span>
-
 #include "connection/auto_polling.h"
-#include "connection/main_window.h"
-#include "connection/meter_connection.h"
-#include "connection/modbus_frames.h"
-#include "connection/reply_watchdog.h"
-#include "connection/send_failure.h"
+#include "connection/connection_bar.h"
+#include "connection/request_failures.h"
+#include "modbus/request_frames.h"
+#include "transport/meter_connection.h"
+#include "transport/send_query.h"
+#include "window/main_window.h"
+#include "window/status_texts.h"
 
 namespace tarvik {
 
@@ -19,42 +18,77 @@ constexpr int mapped_tick_ms = 500;
 
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
-    if (!w.connection_status || !w.monitoring_active) return;
+    if (!w.polling.connection_status || !w.polling.monitoring_active) return;
     connection_check(w);
-    if (w.data_recieve) return;
-    w.data_recieve = true;
+    if (w.transport.data_recieve) return;
+    w.transport.data_recieve = true;
     auto_polling(w);
     // The idle tick at the end of a scan, and a failed send, leave nothing to wait for.
-    w.data_recieve = w.transport.outstanding.kind != RequestKind::none;
-    if (w.data_recieve) arm_poll_watchdog(w);
+    w.transport.data_recieve = w.transport.outstanding.kind != RequestKind::none;
+    if (w.transport.data_recieve) arm_poll_watchdog(w);
 }
 
 void read_mapped_values(MainWindow& w) {
     connection_check(w);
     w.Timer1.set_interval(mapped_tick_ms);
-    if (w.data_recieve) return;
-    w.data_recieve = true;
-    w.uar_read_pending = false;
-    std::copy(mapped_read_request.begin(), mapped_read_request.end(), w.mapped_query_frame.begin());
-    w.length = mapped_value_register_count;
+    if (w.transport.data_recieve) return;
+    w.transport.data_recieve = true;
+    w.mapping.uar_read_pending = false;
+    w.transport.length = modbus::mapped_value_register_count;
     arm_poll_watchdog(w);
-    if (!w.sockMain.send(std::span(w.mapped_query_frame.data(), read_request_size))) {
+    const modbus::ReadRequest request =
+        modbus::read_request(modbus::read_input_registers, modbus::uar_first_register,
+                             modbus::mapped_value_register_count);
+    if (!w.sockMain.send(request)) {
         recover_from_send_failure(w, RequestKind::mapped_values);
         return;
     }
     w.transport.outstanding = {.kind = RequestKind::mapped_values,
-                               .function = read_input_registers,
-                               .registers = mapped_value_register_count};
+                               .function = modbus::read_input_registers,
+                               .registers = modbus::mapped_value_register_count};
 }
 
 }  // namespace
 
 void Timer1_Timer(MainWindow& w) {
-    if (w.normal_data_mode) {
+    if (w.polling.normal_data_mode) {
         poll_next_block(w);
     } else {
         read_mapped_values(w);
     }
+}
+
+void Timer5_Timer(MainWindow& w) {
+    if (w.transport.data_recieve) {
+        w.Timer5.set_enabled(false);
+        return;
+    }
+    w.transport.data_recieve = true;
+    w.mapping.uar_read_pending = true;
+    if (!send_query(w, 0, 0)) recover_from_send_failure(w, RequestKind::assignment_words);
+    w.polling.mapped_data_mode = true;
+    w.polling.list_value_column = 2;
+    // A lost reply must not hold up polling for good.
+    if (w.transport.outstanding.kind == RequestKind::assignment_words) arm_poll_watchdog(w);
+}
+
+void normal_data_Click(MainWindow& w) {
+    w.polling.normal_data_mode = true;
+    w.polling.mapped_data_mode = false;
+    w.polling.poll_block_index = 1;
+    w.Timer1.set_enabled(true);
+}
+
+void mapped_data_Click(MainWindow& w) {
+    w.polling.ipaddress_check = ipaddress_value_check(w) ? valid_ipaddress_check : 0;
+    if (w.txtHost.text().empty()) return;
+    if (w.polling.ipaddress_check != valid_ipaddress_check) {
+        w.dialogs.warning(read_only_3x_caption, invalid_ipaddress_box);
+        return;
+    }
+    w.polling.mapped_data_mode = true;
+    w.polling.normal_data_mode = false;
+    connection_check(w);
 }
 
 }  // namespace tarvik

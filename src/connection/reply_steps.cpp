@@ -1,74 +1,64 @@
 #include "connection/reply_steps.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "connection/exception_reply.h"
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
-#include "connection/status_texts.h"
-#include "connection/value_codec.h"
 #include "log/scan_rows.h"
+#include "modbus/float_codec.h"
+#include "modbus/reply_matching.h"
+#include "tables/measurement_tabs.h"
+#include "window/main_window.h"
+#include "window/status_texts.h"
 
 namespace tarvik {
 
 namespace {
 
-// Register data start after byte 8 (the byte count).
-constexpr std::size_t data_base = 8;
-constexpr std::size_t first_data_byte = 9;
 constexpr std::uint8_t max_mapped_values = 20;
 
 bool monitoring(const MainWindow& w) {
     return w.cmdConnect.caption() == disconnect_caption;
 }
 
-double decode_next_value(MainWindow& w) {
-    std::array<std::uint8_t, 4> bytes{};
-    for (std::uint8_t& byte : bytes) byte = w.receive_buffer[data_base + addone(w)];
-    w.decoded_value = IEEE32toDouble(bytes[0], bytes[1], bytes[2], bytes[3]);
-    return w.decoded_value;
-}
-
 // The block's index moves on only while it still names the block this reply answers.
 void poll_step(MainWindow& w, const OutstandingRequest& request) {
-    w.list_row = static_cast<std::uint8_t>(request.first_row);
-    w.list_value_column = static_cast<std::uint8_t>(request.value_column);
+    w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
+    w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
     const bool* flag = polling_flag(w, request.tab);
-    if (w.poll_block_index == request.block && flag != nullptr && *flag && monitoring(w) &&
-        w.normal_data_mode && w.Timer1.enabled()) {
-        ++w.poll_block_index;
+    if (w.polling.poll_block_index == request.block && flag != nullptr && *flag && monitoring(w) &&
+        w.polling.normal_data_mode && w.Timer1.enabled()) {
+        ++w.polling.poll_block_index;
     }
 }
 
-void write_block_values(MainWindow& w, const OutstandingRequest& request) {
+// Each value goes into its cell of the block's table and, with the label beside it, to the log.
+void write_block_values(MainWindow& w, const OutstandingRequest& request,
+                        const std::vector<double>& values) {
     ReportList* list = measurement_list(w, request.tab);
     const bool* flag = polling_flag(w, request.tab);
     // Polling of the block's tab has stopped since it was asked for: its values are not shown.
-    const bool shown = list != nullptr && flag != nullptr && *flag && w.normal_data_mode &&
+    const bool shown = list != nullptr && flag != nullptr && *flag && w.polling.normal_data_mode &&
                        w.SSTab1.tab() == request.tab;
+    if (!shown) return;
     const int rows = table_row_count(request.tab);
-    while (w.length >= 2) {
-        const double value = decode_next_value(w);
-        if (shown) {
-            list->set_cell(w.list_row, w.list_value_column, value_text(value));
-            if (!w.log_closed) log_measurement(w);
-            if (w.list_row < rows) ++w.list_row;
-        }
-        w.length -= 2;
+    for (const double value : values) {
+        const int row = w.polling.list_row;
+        const int column = w.polling.list_value_column;
+        const std::string text = modbus::value_text(value);
+        list->set_cell(row, column, text);
+        if (!w.log.log_closed) log_measurement(w, list->cell(row, column - 1), text);
+        if (w.polling.list_row < rows) ++w.polling.list_row;
     }
 }
 
-void store_assignment_words(MainWindow& w) {
-    while (w.length >= 2) {
-        for (int word = 0; word < 2; ++word) {
-            const std::size_t at = first_data_byte + static_cast<std::size_t>(w.uar_byte_offset);
-            w.uar_assignments[static_cast<std::size_t>(w.uar_word_index)] =
-                static_cast<std::uint16_t>(w.receive_buffer[at] << 8 | w.receive_buffer[at + 1]);
-            w.uar_byte_offset += 2;
-            ++w.uar_word_index;
-        }
-        w.length -= 2;
+void store_assignment_words(MainWindow& w, std::span<const std::uint8_t> data) {
+    const std::size_t words = w.transport.length - w.transport.length % 2;
+    for (std::size_t k = 0; k < words; ++k) {
+        w.mapping.uar_assignments[k] =
+            static_cast<std::uint16_t>(data[2 * k] << 8 | data[2 * k + 1]);
     }
     if (monitoring(w)) w.Timer1.set_enabled(true);
     // The words are in: read once per start, not every 50 ms until a tick happens to find a
@@ -76,48 +66,39 @@ void store_assignment_words(MainWindow& w) {
     w.Timer5.set_enabled(false);
 }
 
-void collect_mapped_values(MainWindow& w) {
-    while (w.length >= 2) {
-        w.mapped_values[w.mapped_value_count] = decode_next_value(w);
-        if (w.mapped_value_count < max_mapped_values) ++w.mapped_value_count;
-        w.length -= 2;
+void collect_mapped_values(MainWindow& w, const std::vector<double>& values) {
+    for (const double value : values) {
+        w.polling.mapped_values[w.polling.mapped_value_count] = value;
+        if (w.polling.mapped_value_count < max_mapped_values) ++w.polling.mapped_value_count;
     }
 }
 
-void decode_values(MainWindow& w) {
-    while (w.length >= 2) {
-        decode_next_value(w);
-        w.length -= 2;
-    }
-}
-
-void data_loop(MainWindow& w, const OutstandingRequest& request) {
-    w.uar_word_index = 0;
-    w.uar_byte_offset = 0;
+void take_data(MainWindow& w, const OutstandingRequest& request,
+               std::span<const std::uint8_t> data) {
     switch (request.kind) {
         case RequestKind::poll_block:
-            write_block_values(w, request);
+            write_block_values(w, request,
+                               modbus::decode_register_values(data, w.transport.length));
             break;
         case RequestKind::assignment_words:
-            store_assignment_words(w);
+            store_assignment_words(w, data);
             break;
         case RequestKind::mapped_values:
-            collect_mapped_values(w);
+            collect_mapped_values(w, modbus::decode_register_values(data, w.transport.length));
             break;
         case RequestKind::holding_read:
-            decode_values(w);
-            break;
         case RequestKind::none:
             break;
     }
-    w.uar_read_pending = false;
+    w.transport.length = 0;
+    w.mapping.uar_read_pending = false;
 }
 
-void measurement_status(MainWindow& w, bool exception) {
+void measurement_status(MainWindow& w, std::optional<int> exception_code) {
     if (!any_polling_flag(w)) return;
-    if (exception) {
+    if (exception_code) {
         w.ipaddress_check_for_3x.set_visible(true);
-        show_exception_reply(w);
+        show_exception_reply(w, *exception_code);
     } else {
         w.ipaddress_check_for_3x.set_visible(false);
         w.ipaddress_check_for_3x.set_text("");
@@ -130,18 +111,21 @@ void measurement_status(MainWindow& w, bool exception) {
 void take_reply(MainWindow& w, const OutstandingRequest& request,
                 std::span<const std::uint8_t> frame, bool exception) {
     w.Timer4.set_enabled(false);
-    w.poll_failed = false;
     w.transport.outstanding = {};
-    w.data_recieve = false;
-    std::copy(frame.begin(), frame.end(), w.receive_buffer.begin());
+    w.transport.data_recieve = false;
     // Never more values than the reply holds.
-    w.length = std::min(w.length, request.registers);
-    w.reply_byte_count = static_cast<std::uint8_t>(2 * w.length);
-    w.reply_byte_cursor = 0;
+    w.transport.length = std::min(w.transport.length, request.registers);
     if (request.kind == RequestKind::poll_block) poll_step(w, request);
-    if (!exception) data_loop(w, request);
-    measurement_status(w, exception);
-    if (exception && w.SSTab1.tab() == tab_user_assignable_mapping) show_exception_reply(w);
+    std::optional<int> exception_code;
+    if (exception) {
+        exception_code = modbus::exception_code(frame);
+    } else {
+        take_data(w, request, modbus::register_data(frame));
+    }
+    measurement_status(w, exception_code);
+    if (exception_code && w.SSTab1.tab() == tab_user_assignable_mapping) {
+        show_exception_reply(w, *exception_code);
+    }
 }
 
 }  // namespace tarvik

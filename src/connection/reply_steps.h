@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "connection/transport_state.h"
+#include "window/transport_state.h"
 
 namespace tarvik {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "connection/main_window.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 

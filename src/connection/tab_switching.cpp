@@ -1,21 +1,107 @@
 #include "connection/tab_switching.h"
 
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
-#include "connection/tab_entries.h"
+#include "assignable/mapping_page.h"
+#include "connection/tab_reminders.h"
+#include "log/log_workbook.h"
+#include "setup/search_page.h"
+#include "setup/setup_page.h"
+#include "tables/measurement_tabs.h"
+#include "transport/meter_connection.h"
+#include "window/main_window.h"
+#include "window/status_texts.h"
 
 namespace tarvik {
+
+namespace {
+
+void hide_mode_options(MainWindow& w) {
+    w.normal_data.set_visible(false);
+    w.mapped_data.set_visible(false);
+}
+
+void select_polling_mode(MainWindow& w, int tab) {
+    if (tab == tab_user_assigned_register) {
+        w.mapped_data.set_value(true);
+        w.polling.mapped_data_mode = true;
+        w.polling.normal_data_mode = false;
+        w.normal_data.set_value(false);
+    } else {
+        w.mapped_data.set_value(false);
+        w.normal_data.set_value(true);
+        w.polling.normal_data_mode = true;
+        w.polling.mapped_data_mode = false;
+    }
+}
+
+// The entered tab's flag rises; the others fall.
+void set_polling_flags(MainWindow& w, int tab) {
+    clear_polling_flags(w);
+    *polling_flag(w, tab) = true;
+}
+
+// What every tab but 0 and 2 leaves of the setup pages.
+void leave_setup_pages(MainWindow& w) {
+    w.enter_4x_value.set_text("");
+    w.ListView2.set_enabled(true);
+    w.password_check.set_visible(false);
+    w.setup.found_device_count = 0;
+    w.setup.device_search_mode = false;
+}
+
+void enter_measurement_tab(MainWindow& w, int tab) {
+    const TabReminder& reminder = tab_reminder(tab);
+    w.dialogs.warning(reminder.title, reminder.text);
+    // The request of the tab left behind is no longer awaited; its reply must not reach this one.
+    abandon_outstanding_request(w);
+    hide_mode_options(w);
+    select_polling_mode(w, tab);
+    connection_check(w);
+    w.ipaddress_check_for_3x.set_visible(false);
+    w.excel_address.set_visible(true);
+    w.excel_label.set_visible(true);
+    leave_setup_pages(w);
+    set_polling_flags(w, tab);
+    w.transport.holding_register_request = false;
+    w.Combo1.set_visible(false);
+    w.polling.poll_block_index = 1;
+    w.cmdConnect.set_enabled(true);
+}
+
+// Tabs 0, 2 and 3 poll nothing: polling stops, whatever was awaited is dropped, and the log of
+// a live connection ends with it.
+void leave_monitoring(MainWindow& w) {
+    hide_mode_options(w);
+    w.Timer1.set_enabled(false);
+    w.polling.mapped_value_count = 0;
+    abandon_outstanding_request(w);
+    w.polling.poll_block_index = 0;
+    clear_polling_flags(w);
+    w.cmdConnect.set_caption(connect_caption);
+    w.polling.connection_status = false;
+    if (w.log.log_connection_active) closing_timing(w);
+    w.excel_address.set_locked(false);
+}
+
+}  // namespace
 
 void SSTab1_Click(MainWindow& w, int) {
     const int tab = w.SSTab1.tab();
     if (is_measurement_tab(tab)) {
         enter_measurement_tab(w, tab);
-    } else if (tab == tab_read_write_4x) {
-        enter_setup_page(w);
-    } else if (tab == tab_search_devices) {
-        enter_search_page(w);
-    } else {
-        enter_mapping_page(w);
+        return;
+    }
+    leave_monitoring(w);
+    switch (tab) {
+        case tab_read_write_4x:
+            enter_setup_page(w);
+            break;
+        case tab_search_devices:
+            enter_search_page(w);
+            break;
+        default:
+            leave_setup_pages(w);
+            enter_mapping_page(w);
+            break;
     }
 }
 

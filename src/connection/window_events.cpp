@@ -1,25 +1,24 @@
 #include "connection/window_events.h"
 
-#include "connection/address_boxes.h"
-#include "connection/assignment_word_tick.h"
-#include "connection/clock_tick.h"
-#include "connection/connect_button.h"
-#include "connection/main_window.h"
+#include "assignable/mapping_page.h"
+#include "connection/connection_bar.h"
 #include "connection/poll_tick.h"
-#include "connection/polling_mode.h"
 #include "connection/reply_handler.h"
-#include "connection/reply_watchdog.h"
+#include "connection/request_failures.h"
+#include "connection/start_up.h"
 #include "connection/tab_switching.h"
-#include "log/location_box.h"
+#include "log/log_location.h"
 #include "log/log_rotation.h"
-#include "setup/setup_page_events.h"
+#include "setup/search_page.h"
+#include "setup/setup_events.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
-void bind_window_events(MainWindow& w) {
+namespace {
+
+void bind_connection_events(MainWindow& w) {
     w.Timer7.on_timer = [&w] { Timer7_Timer(w); };
-    w.Timer2.on_timer = [&w] { Timer2_Timer(w); };
-    w.Timer3.on_timer = [&w] { Timer3_Timer(w); };
     w.normal_data.on_click = [&w] { normal_data_Click(w); };
     w.mapped_data.on_click = [&w] { mapped_data_Click(w); };
     w.Timer1.on_timer = [&w] { Timer1_Timer(w); };
@@ -35,10 +34,41 @@ void bind_window_events(MainWindow& w) {
                                       const std::string& sender) {
         sockMain_DataArrival(w, bytes, sender);
     };
-    w.Form6.Command1.on_click = [&w] { Form6_Command1_Click(w.Form6); };
     w.transaction.on_change = [&w] { transaction_Change(w); };
-    w.excel_address.on_change = [&w] { excel_address_Change(w); };
-    w.read_select.on_click = [&w] { read_select_Click(w); };
+    w.Timer2.on_timer = [&w] { Timer2_Timer(w); };
+    w.Timer3.on_timer = [&w] { Timer3_Timer(w); };
+}
+
+bool on_search_or_setup_page(const MainWindow& w) {
+    const int tab = w.SSTab1.tab();
+    return tab == tab_read_write_4x || tab == tab_search_devices;
+}
+
+}  // namespace
+
+void bind_window_events(MainWindow& w) {
+    bind_connection_events(w);
+    bind_log_events(w);
+    bind_setup_events(w);
+    bind_mapping_events(w);
+}
+
+void open_main_window(MainWindow& w) {
+    bind_window_events(w);
+    Form_Load(w);
+}
+
+void Timer2_Timer(MainWindow& w) {
+    if (on_search_or_setup_page(w)) {
+        restart_device_search(w);
+    } else {
+        hourly_log_tick(w);
+    }
+}
+
+void Timer3_Timer(MainWindow& w) {
+    end_rotation_settle(w);
+    if (w.SSTab1.tab() == tab_search_devices) device_search_timeout(w);
 }
 
 }  // namespace tarvik

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "connection/main_window.h"
 #include "log/log_blocks.h"
 #include "log/log_cells.h"
 #include "log/log_tables.h"
 #include "log/request_rows.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -34,16 +34,16 @@ std::string_view logged_exception_text(int code) {
 void log_start_header(MainWindow& w) {
     write_connection_start_block(w);
     write_query_rows(w);
-    ++w.query_number;
+    ++w.log.query_number;
 }
 
 void start_header_on_fresh_workbook(MainWindow& w) {
-    if (w.log_row == 1) log_start_header(w);
+    if (w.log.log_row == 1) log_start_header(w);
 }
 
 void write_exception_notice(MainWindow& w, std::string_view text) {
     write_query_rows(w);
-    ++w.query_number;
+    ++w.log.query_number;
     next_log_row(w);
     log_text(w, 'A', text);
     next_log_row(w);
@@ -53,20 +53,19 @@ void write_exception_notice(MainWindow& w, std::string_view text) {
 
 }  // namespace
 
-void log_exception(MainWindow& w) {
-    if (w.log_closed || w.log_worksheet == nullptr) return;
+void log_exception(MainWindow& w, int code) {
+    if (w.log.log_closed || w.log.log_worksheet == nullptr) return;
     const auto table = selected_log_table(w);
     if (!table) return;
-    const int code = w.receive_buffer[8];
     const std::string_view text = logged_exception_text(code);
     if (text.empty()) return;
 
     if (code == 1 || code == 2) {
         start_header_on_fresh_workbook(w);
         write_request_rows(w, *table, text, RowDate::on_first_label);
-    } else if (w.poll_block_index == after_first_block) {
+    } else if (w.polling.poll_block_index == after_first_block) {
         // The meter is failing or busy at the first block: ask for it again.
-        w.poll_block_index = 1;
+        w.polling.poll_block_index = 1;
         start_header_on_fresh_workbook(w);
         write_exception_notice(w, text);
     } else {

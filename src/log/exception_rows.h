@@ -4,7 +4,7 @@ namespace tarvik {
 
 struct MainWindow;
 
-// Logs the exception reply in receive_buffer for the block that was asked for.
-void log_exception(MainWindow& w);
+// Logs an exception reply with `code` for the block that was asked for.
+void log_exception(MainWindow& w, int code);
 
 }  // namespace tarvik

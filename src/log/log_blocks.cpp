@@ -1,7 +1,7 @@
 #include "log/log_blocks.h"
 
-#include "connection/main_window.h"
 #include "log/log_cells.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -45,12 +45,12 @@ void write_query_rows(MainWindow& w) {
     log_text(w, 'E', w.txtHost.text(), bold_12);
     next_log_row(w);
     log_text(w, 'A', "Query", bold_12);
-    log_number(w, 'B', w.query_number, bold_12);
+    log_number(w, 'B', w.log.query_number, bold_12);
     log_text(w, 'D', "Port Number:", bold_12);
     log_text(w, 'E', w.txtPort.text(), bold_12);
     next_log_row(w);
     log_text(w, 'A', "response ", bold_12);
-    log_number(w, 'B', w.query_number, bold_12);
+    log_number(w, 'B', w.log.query_number, bold_12);
     write_blank_row(w);
 }
 

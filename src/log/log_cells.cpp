@@ -3,9 +3,9 @@
 #include <array>
 #include <charconv>
 
-#include "connection/main_window.h"
 #include "platform/workbook/cell_address.h"
 #include "platform/workbook/workbook.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -27,7 +27,7 @@ class Address {
 };
 
 workbook::Worksheet& formatted(MainWindow& w, const Address& at, CellFormat format) {
-    workbook::Worksheet& sheet = *w.log_worksheet;
+    workbook::Worksheet& sheet = *w.log.log_worksheet;
     if (format.bold) sheet.set_bold(at);
     if (format.size_12) sheet.set_font_size(at, 12);
     return sheet;
@@ -36,36 +36,36 @@ workbook::Worksheet& formatted(MainWindow& w, const Address& at, CellFormat form
 }  // namespace
 
 void next_log_row(MainWindow& w) {
-    if (w.log_row >= workbook::max_row_number) change_log_worksheet(w);
-    w.log_row += 1;
+    if (w.log.log_row >= workbook::max_row_number) change_log_worksheet(w);
+    w.log.log_row += 1;
 }
 
 void change_log_worksheet(MainWindow& w) {
-    ++w.log_sheet_index;
-    workbook::Workbook& book = *w.log_workbook;
-    w.log_worksheet = w.log_sheet_index <= book.worksheet_count()
-                          ? &book.worksheet(w.log_sheet_index)
-                          : &book.add_worksheet_last();
-    w.log_row = 0;
+    ++w.log.log_sheet_index;
+    workbook::Workbook& book = *w.log.log_workbook;
+    w.log.log_worksheet = w.log.log_sheet_index <= book.worksheet_count()
+                              ? &book.worksheet(w.log.log_sheet_index)
+                              : &book.add_worksheet_last();
+    w.log.log_row = 0;
 }
 
 void log_text(MainWindow& w, char column, std::string_view text, CellFormat format) {
-    const Address at(column, w.log_row);
+    const Address at(column, w.log.log_row);
     formatted(w, at, format).set_text(at, text);
 }
 
 void log_number(MainWindow& w, char column, double value, CellFormat format) {
-    const Address at(column, w.log_row);
+    const Address at(column, w.log.log_row);
     formatted(w, at, format).set_number(at, value);
 }
 
 void log_date(MainWindow& w, char column, const LocalDateTime& when, CellFormat format) {
-    const Address at(column, w.log_row);
+    const Address at(column, w.log.log_row);
     formatted(w, at, format).set_date(at, workbook::Date{when.year, when.month, when.day});
 }
 
 void log_time(MainWindow& w, char column, const LocalDateTime& when, CellFormat format) {
-    const Address at(column, w.log_row);
+    const Address at(column, w.log.log_row);
     formatted(w, at, format).set_time(at, workbook::TimeOfDay{when.hour, when.minute, when.second});
 }
 

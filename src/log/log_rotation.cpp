@@ -1,11 +1,10 @@
 #include "log/log_rotation.h"
 
-#include "connection/main_window.h"
-#include "log/device_search_restart.h"
-#include "log/log_file_name.h"
+#include "log/log_location.h"
 #include "log/log_save.h"
 #include "log/log_tables.h"
 #include "log/log_workbook.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -20,10 +19,10 @@ constexpr int settle_after_logging_ms = 1100;
 void swap_log_workbook(MainWindow& w, double first_row, int settle_ms) {
     save_and_quit_log(w);
     w.excel_address.set_text(log_file_name(w));
-    w.log_sheet_index = 1;
-    w.log_row = first_row;
+    w.log.log_sheet_index = 1;
+    w.log.log_row = first_row;
     open_log_workbook(w);
-    w.log_rollover_guard = true;
+    w.log.log_rollover_guard = true;
     w.Timer3.set_interval(settle_ms);
     w.Timer3.set_enabled(true);
 }
@@ -31,56 +30,49 @@ void swap_log_workbook(MainWindow& w, double first_row, int settle_ms) {
 // Monitoring has stopped with the log still open: save it and wait for the next CONNECT.
 void hourly_close(MainWindow& w) {
     w.Timer2.set_enabled(false);
-    w.rotation_requested = false;
+    w.log.rotation_requested = false;
     save_and_quit_log(w);
-    w.log_row = 1;
-    w.log_sheet_index = 1;
-    w.query_number = 1;
-    w.log_name_edited = false;
-    w.log_workbook_needed = true;
+    w.log.log_row = 1;
+    w.log.log_sheet_index = 1;
+    w.log.query_number = 1;
+    w.log.log_name_edited = false;
+    w.log.log_workbook_needed = true;
 }
 
 }  // namespace
 
-void Timer2_Timer(MainWindow& w) {
-    const int tab = w.SSTab1.tab();
-    if (tab == tab_read_write_4x || tab == tab_search_devices) {
-        restart_device_search(w);
-        return;
-    }
-    if (++w.hour_tick_count != ticks_per_hour) return;
-    w.hour_tick_count = 0;
-    w.rotation_requested = true;
+void hourly_log_tick(MainWindow& w) {
+    if (++w.log.hour_tick_count != ticks_per_hour) return;
+    w.log.hour_tick_count = 0;
+    w.log.rotation_requested = true;
     const auto table = selected_log_table(w);
     if (!table) return;
-    if (w.log_workbook == nullptr) {
+    if (w.log.log_workbook == nullptr) {
         w.Timer2.set_enabled(false);
-        w.rotation_requested = false;
+        w.log.rotation_requested = false;
         return;
     }
     if (current_label(w, *table) == table->last_label) {
         swap_log_workbook(w, 1, settle_after_tick_ms);
-        w.rotation_requested = false;
-    } else if (!w.connection_status) {
+        w.log.rotation_requested = false;
+    } else if (!w.polling.connection_status) {
         hourly_close(w);
     }
 }
 
-void Timer3_Timer(MainWindow& w) {
+void end_rotation_settle(MainWindow& w) {
     w.Timer3.set_enabled(false);
-    w.log_rollover_guard = false;
-    // On the search page the timer was the device search's wait for an answer.
-    if (w.SSTab1.tab() == tab_search_devices) w.Form6.form.set_visible(true);
+    w.log.log_rollover_guard = false;
 }
 
 void scan_end_rotation(MainWindow& w) {
-    w.rotation_requested = false;
+    w.log.rotation_requested = false;
     w.Timer2.set_enabled(true);
     swap_log_workbook(w, 1, settle_after_logging_ms);
 }
 
 void midnight_test(MainWindow& w) {
-    if (w.log_rollover_guard) return;
+    if (w.log.log_rollover_guard) return;
     const LocalDateTime now = w.clock.now();
     if (now.hour == 0 && now.minute == 0 && now.second == 0) {
         swap_log_workbook(w, 0, settle_after_logging_ms);

@@ -4,10 +4,9 @@
 #include <string>
 #include <system_error>
 
-#include "connection/main_window.h"
-#include "log/log_file_name.h"
-#include "log/log_folder.h"
+#include "log/log_location.h"
 #include "platform/workbook/application.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -38,11 +37,11 @@ void save_log(MainWindow& w) {
     std::error_code ignored;
     const bool named =
         !box.empty() && box != folder && !std::filesystem::is_directory(box, ignored);
-    if (named && saved_as(*w.log_workbook, unused_log_path(box))) return;
+    if (named && saved_as(*w.log.log_workbook, unused_log_path(box))) return;
 
     std::filesystem::create_directories(w.log_folder, ignored);
     const std::filesystem::path fallback = unused_log_path(log_file_name(w));
-    const bool saved = saved_as(*w.log_workbook, fallback);
+    const bool saved = saved_as(*w.log.log_workbook, fallback);
     w.dialogs.warning(message_caption, fallback_message(named ? box : "", saved, fallback, folder));
 }
 
@@ -61,11 +60,11 @@ std::filesystem::path unused_log_path(const std::filesystem::path& path) {
 }
 
 void save_and_quit_log(MainWindow& w) {
-    w.log_worksheet = nullptr;
+    w.log.log_worksheet = nullptr;
     save_log(w);
-    w.log_workbook = nullptr;
-    w.excel_application->quit();
-    w.excel_application.reset();
+    w.log.log_workbook = nullptr;
+    w.log.excel_application->quit();
+    w.log.excel_application.reset();
 }
 
 }  // namespace tarvik

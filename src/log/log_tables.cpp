@@ -1,16 +1,17 @@
 #include "log/log_tables.h"
 
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
+#include "tables/measurement_tabs.h"
 #include "tables/parameter_table.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
 namespace {
 
 bool inside(const MainWindow& w, const LogTable& table) {
-    return w.list_row >= 1 && w.list_row <= table.row_count() && w.list_value_column >= 1 &&
-           w.list_value_column < static_cast<int>(table.list->columns().size());
+    return w.polling.list_row >= 1 && w.polling.list_row <= table.row_count() &&
+           w.polling.list_value_column >= 1 &&
+           w.polling.list_value_column < static_cast<int>(table.list->columns().size());
 }
 
 }  // namespace
@@ -28,12 +29,7 @@ std::optional<LogTable> selected_log_table(MainWindow& w) {
 
 std::string_view current_label(const MainWindow& w, const LogTable& table) {
     if (!inside(w, table)) return {};
-    return table.list->cell(w.list_row, w.list_value_column - 1);
-}
-
-std::string_view current_value_text(const MainWindow& w, const LogTable& table) {
-    if (!inside(w, table)) return {};
-    return table.list->cell(w.list_row, w.list_value_column);
+    return table.list->cell(w.polling.list_row, w.polling.list_value_column - 1);
 }
 
 }  // namespace tarvik

@@ -26,7 +26,4 @@ std::optional<LogTable> selected_log_table(MainWindow& w);
 // poll).
 std::string_view current_label(const MainWindow& w, const LogTable& table);
 
-// The text of the current value cell, or "" outside the table.
-std::string_view current_value_text(const MainWindow& w, const LogTable& table);
-
 }  // namespace tarvik

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "connection/main_window.h"
 #include "log/log_blocks.h"
 #include "log/log_save.h"
 #include "platform/workbook/application.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -16,39 +16,39 @@ constexpr int hour_tick_ms = 36000;
 }  // namespace
 
 void open_log_workbook(MainWindow& w) {
-    w.excel_application = std::make_unique<workbook::Application>();
-    w.excel_application->set_visible(false);
-    w.log_workbook = &w.excel_application->add_workbook();
-    w.log_worksheet = &w.log_workbook->worksheet(w.log_sheet_index);
+    w.log.excel_application = std::make_unique<workbook::Application>();
+    w.log.excel_application->set_visible(false);
+    w.log.log_workbook = &w.log.excel_application->add_workbook();
+    w.log.log_worksheet = &w.log.log_workbook->worksheet(w.log.log_sheet_index);
     w.Timer2.set_interval(hour_tick_ms);
     w.Timer2.set_enabled(true);
-    w.query_number = 1;
-    w.log_closed = false;
+    w.log.query_number = 1;
+    w.log.log_closed = false;
     // A folder that cannot be made shows at the save, which then tells the user.
     std::error_code ignored;
     std::filesystem::create_directories(w.log_folder, ignored);
 }
 
 void connection_start_timing(MainWindow& w) {
-    if (w.log_worksheet == nullptr) return;
+    if (w.log.log_worksheet == nullptr) return;
     write_connection_start_block(w);
 }
 
 void closing_timing(MainWindow& w) {
-    if (w.log_workbook != nullptr) {
+    if (w.log.log_workbook != nullptr) {
         write_connection_end_block(w);
         save_and_quit_log(w);
     }
-    w.log_closed = true;
-    w.log_workbook_needed = true;
-    w.log_sheet_index = 1;
-    w.log_row = 1;
-    w.log_name_edited = false;
-    w.log_connection_active = false;
+    w.log.log_closed = true;
+    w.log.log_workbook_needed = true;
+    w.log.log_sheet_index = 1;
+    w.log.log_row = 1;
+    w.log.log_name_edited = false;
+    w.log.log_connection_active = false;
 }
 
 void close_log_at_exit(MainWindow& w) {
-    if (w.log_workbook != nullptr) closing_timing(w);
+    if (w.log.log_workbook != nullptr) closing_timing(w);
 }
 
 }  // namespace tarvik

@@ -5,14 +5,14 @@
 #include <exception>
 #include <iostream>
 
-#include "connection/form_load.h"
-#include "connection/main_window.h"
+#include "connection/window_events.h"
 #include "qt/control_style.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_clock.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_scheduler.h"
 #include "qt/qt_socket.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         std::filesystem::path(QDir::homePath().toStdString()) / "TARVIK_LOG_FILES";
     tarvik::MainWindow window({scheduler, clock, dialogs, socket, screen_size(), log_folder});
     try {
-        tarvik::Form_Load(window);
+        tarvik::open_main_window(window);
     } catch (const std::exception& error) {
         const std::string message = std::string("The window could not be built: ") + error.what();
         std::cerr << message << '\n';

@@ -6,10 +6,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "connection/form_unload.h"
-#include "connection/main_window.h"
+#include "connection/start_up.h"
 #include "qt/control_style.h"
 #include "qt/control_views.h"
+#include "window/main_window.h"
 
 namespace tarvik::qt {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "connection/main_window.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -163,7 +163,7 @@ const std::vector<TableEntry>& read_only_3x_table() {
 void load_3x(MainWindow& w) {
     add_table_columns(w.ListView1, read_only_3x_divisors);
     add_table_rows(w.ListView1, read_only_3x_table(), read_only_3x_rows, 1, read_only_3x_rows);
-    w.monitoring_active = false;
+    w.polling.monitoring_active = false;
 }
 
 }  // namespace tarvik

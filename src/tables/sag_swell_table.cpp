@@ -1,7 +1,7 @@
 #include "tables/sag_swell_table.h"
 
-#include "connection/main_window.h"
 #include "tables/event_record_entries.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -14,7 +14,7 @@ const std::vector<TableEntry>& sag_swell_table() {
 void load_sag(MainWindow& w) {
     add_table_columns(w.ListView3, sag_swell_divisors);
     add_table_rows(w.ListView3, sag_swell_table(), sag_swell_rows, 1, sag_swell_rows);
-    w.monitoring_active = false;
+    w.polling.monitoring_active = false;
 }
 
 }  // namespace tarvik

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "connection/main_window.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -62,7 +62,7 @@ void load_TOD_SummaryData1(MainWindow& w) {
 void load_TOD_SummaryData2(MainWindow& w) {
     add_table_rows(w.ListView4, tod_summary_table(), tod_summary_rows, first_build_last_row + 1,
                    tod_summary_rows);
-    w.monitoring_active = false;
+    w.polling.monitoring_active = false;
 }
 
 }  // namespace tarvik

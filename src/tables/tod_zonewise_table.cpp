@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "connection/main_window.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -40,7 +40,7 @@ void load_TOD_Zonewise1(MainWindow& w) {
 void load_TOD_Zonewise2(MainWindow& w) {
     add_table_rows(w.ListView5, tod_zonewise_table(), tod_zonewise_rows, first_build_last_row + 1,
                    tod_zonewise_rows);
-    w.monitoring_active = false;
+    w.polling.monitoring_active = false;
 }
 
 }  // namespace tarvik

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "connection/main_window.h"
 #include "tables/event_record_entries.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 
@@ -177,7 +177,7 @@ void load_uar1(MainWindow& w) {
 void load_uar2(MainWindow& w) {
     add_table_rows(w.ListView6, user_assigned_register_table(), user_assigned_register_rows,
                    first_build_last_row + 1, user_assigned_register_rows);
-    w.monitoring_active = false;
+    w.polling.monitoring_active = false;
 }
 
 }  // namespace tarvik

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "connection/address_check.h"
-#include "connection/main_window.h"
+#include "connection/connection_bar.h"
 #include "polling_fixture.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -52,8 +52,8 @@ TEST_F(ConnectionBar, ConnectWithAnEmptyAddressIsRefusedAndDisablesTheButton) {
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "INVALID IPADDRESS");
     EXPECT_FALSE(w.cmdConnect.enabled());
     EXPECT_EQ(socket.connects, 0);
-    EXPECT_TRUE(w.log_workbook_needed);
-    EXPECT_FALSE(w.log_started);
+    EXPECT_TRUE(w.log.log_workbook_needed);
+    EXPECT_FALSE(w.polling.log_started);
 }
 
 TEST_F(ConnectionBar, ConnectWithAPortOutside1To65535IsRefusedWithAClearMessage) {
@@ -66,7 +66,7 @@ TEST_F(ConnectionBar, ConnectWithAPortOutside1To65535IsRefusedWithAClearMessage)
         EXPECT_EQ(w.ipaddress_check_for_3x.text(), "INVALID PORT NUMBER (1 to 65535)") << port;
         EXPECT_EQ(socket.connects, connects) << port;
         EXPECT_NE(w.cmdConnect.caption(), "DISCONNECT") << port;
-        EXPECT_FALSE(w.log_started) << port;
+        EXPECT_FALSE(w.polling.log_started) << port;
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(ConnectionBar, AnAddressWithLeadingZerosReachesTheSocketAsDecimals) {
     w.cmdConnect.click();
     EXPECT_EQ(socket.remote_host, "10.1.0.9");
     EXPECT_EQ(socket.remote_port, 502);
-    EXPECT_EQ(w.ipaddress_check, 255);
+    EXPECT_EQ(w.polling.ipaddress_check, 255);
 }
 
 TEST_F(ConnectionBar, ThePressDoesNothingOffTheMeasurementTabs) {
@@ -85,18 +85,18 @@ TEST_F(ConnectionBar, ThePressDoesNothingOffTheMeasurementTabs) {
     w.txtHost.set_text(meter_address);
     ASSERT_TRUE(w.cmdConnect.enabled());
     w.cmdConnect.click();
-    EXPECT_FALSE(w.log_started);
-    EXPECT_FALSE(w.connection_status);
+    EXPECT_FALSE(w.polling.log_started);
+    EXPECT_FALSE(w.polling.connection_status);
     EXPECT_FALSE(w.Timer5.enabled());
 }
 
 TEST_F(ConnectionBar, ConnectDisconnectConnectKeepsTheSocketAndOpensANewLog) {
     connect_on(tab_read_only_3x);
     EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT");
-    EXPECT_TRUE(w.connection_status);
-    EXPECT_TRUE(w.monitoring_active);
-    EXPECT_TRUE(w.polling_3x);
-    EXPECT_TRUE(w.log_connection_active);
+    EXPECT_TRUE(w.polling.connection_status);
+    EXPECT_TRUE(w.polling.monitoring_active);
+    EXPECT_TRUE(w.polling.polling_3x);
+    EXPECT_TRUE(w.log.log_connection_active);
     EXPECT_TRUE(w.excel_address.locked());
     const std::string first_log = w.excel_address.text();
     run_meter(1000);
@@ -107,15 +107,15 @@ TEST_F(ConnectionBar, ConnectDisconnectConnectKeepsTheSocketAndOpensANewLog) {
     w.cmdConnect.click();
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
     EXPECT_FALSE(w.Timer1.enabled());
-    EXPECT_EQ(w.poll_block_index, 0);
-    EXPECT_TRUE(w.log_closed);
+    EXPECT_EQ(w.polling.poll_block_index, 0);
+    EXPECT_TRUE(w.log.log_closed);
     EXPECT_TRUE(std::filesystem::exists(first_log)) << "saved at DISCONNECT";
     EXPECT_TRUE(w.excel_address.locked());
 
     loop.advance(1000);
     w.cmdConnect.click();
     EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT");
-    EXPECT_FALSE(w.log_closed);
+    EXPECT_FALSE(w.log.log_closed);
     EXPECT_NE(w.excel_address.text(), first_log);
     EXPECT_EQ(socket.connects, connects);
     EXPECT_EQ(socket.closes, closes);
@@ -140,15 +140,15 @@ TEST_F(ConnectionBar, AnAddressEditDuringMonitoringStopsItAndDropsTheSocketButNo
     w.txtHost.set_text("192.168.1.11");
 
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
-    EXPECT_FALSE(w.connection_status);
+    EXPECT_FALSE(w.polling.connection_status);
     EXPECT_FALSE(w.Timer1.enabled());
-    EXPECT_FALSE(w.polling_3x);
-    EXPECT_FALSE(w.data_recieve);
-    EXPECT_TRUE(w.host_changed);
-    EXPECT_EQ(w.query_number, 1);
+    EXPECT_FALSE(w.polling.polling_3x);
+    EXPECT_FALSE(w.transport.data_recieve);
+    EXPECT_TRUE(w.polling.host_changed);
+    EXPECT_EQ(w.log.query_number, 1);
     EXPECT_GT(socket.closes, closes);
-    EXPECT_FALSE(w.connection_established);
-    EXPECT_FALSE(w.log_closed) << "the log stays open until the next CONNECT";
+    EXPECT_FALSE(w.transport.connection_established);
+    EXPECT_FALSE(w.log.log_closed) << "the log stays open until the next CONNECT";
 
     const std::string old_log = w.excel_address.text();
     loop.advance(1000);
@@ -164,11 +164,11 @@ TEST_F(ConnectionBar, APortEditDropsTheSocketAndTheNextTickConnectsToTheNewPort)
     connect_on(tab_read_only_3x);
     send_block_unanswered(2);
     w.txtPort.set_text("5020");
-    EXPECT_FALSE(w.connection_established);
+    EXPECT_FALSE(w.transport.connection_established);
     EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT");
     run_meter(160);
     EXPECT_EQ(socket.remote_port, 5020);
-    EXPECT_TRUE(w.connection_established);
+    EXPECT_TRUE(w.transport.connection_established);
     EXPECT_EQ(last_sent(), testing::read_request(4, 40, 40)) << "the dropped block is asked again";
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
-#include "connection/send_query.h"
 #include "support/window_fixture.h"
+#include "transport/send_query.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -11,8 +11,8 @@ namespace {
 class DiscoveryProbe : public testing::WindowFixture {};
 
 TEST_F(DiscoveryProbe, IsOneByteDatagramToEveryMeterFollowedByTheNoAnswerTimer) {
-    w.device_search_mode = true;
-    w.uar_read_pending = true;
+    w.setup.device_search_mode = true;
+    w.mapping.uar_read_pending = true;
     send_query(w, 0, 0);
     EXPECT_EQ(socket.protocol(), SocketProtocol::udp);
     EXPECT_EQ(socket.remote_host, "255.255.255.255");
@@ -25,7 +25,7 @@ TEST_F(DiscoveryProbe, IsOneByteDatagramToEveryMeterFollowedByTheNoAnswerTimer) 
 }
 
 TEST_F(DiscoveryProbe, AProbeThatCannotBeSentShowsTheDeviceStatusWindow) {
-    w.device_search_mode = true;
+    w.setup.device_search_mode = true;
     socket.fail_sends = true;
     send_query(w, 0, 0);
     EXPECT_TRUE(w.Form6.form.visible());
@@ -37,13 +37,12 @@ TEST_F(DiscoveryProbe, AProbeThatCannotBeSentShowsTheDeviceStatusWindow) {
 }
 
 TEST_F(DiscoveryProbe, AnAnswerIsReadAsTextAndEndsTheWait) {
-    w.device_search_mode = true;
+    w.setup.device_search_mode = true;
     send_query(w, 0, 0);
     w.Form6.form.set_visible(true);
     const std::string answer = "METER-7\r\n00-11-22-33-44-55\r\n";
     socket.deliver({answer.begin(), answer.end()}, "127.0.0.1");
-    EXPECT_EQ(w.datagram_text, answer);
-    EXPECT_FALSE(w.connection_established);
+    EXPECT_FALSE(w.transport.connection_established);
     EXPECT_FALSE(w.Timer3.enabled());
     EXPECT_FALSE(w.Form6.form.visible());
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "connection/exception_reply.h"
-#include "connection/main_window.h"
-#include "connection/send_query.h"
 #include "polling_fixture.h"
+#include "transport/send_query.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -32,9 +32,9 @@ TEST_P(ExceptionReplies, APollAnsweredWithAnExceptionShowsItsTextAndKeepsTheCell
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), GetParam().text);
     EXPECT_EQ(w.ListView1.cell(21, 2), "");
-    EXPECT_EQ(w.poll_block_index, 3) << "the next tick asks for the next block";
-    EXPECT_FALSE(w.data_recieve);
-    EXPECT_FALSE(w.polling_3x);
+    EXPECT_EQ(w.polling.poll_block_index, 3) << "the next tick asks for the next block";
+    EXPECT_FALSE(w.transport.data_recieve);
+    EXPECT_FALSE(w.polling.polling_3x);
     EXPECT_EQ(dialogs.shown.size(), 1U) << "only the tab's reminder";
 }
 
@@ -51,18 +51,17 @@ TEST_F(ExceptionReplies, ABusyMeterAtTheFirstBlockIsAskedForTheFirstBlockAgain) 
     connect_on(tab_read_only_3x);
     send_block_unanswered(1);
     socket.deliver(exception_reply(4, 6));
-    EXPECT_EQ(w.poll_block_index, 2);
+    EXPECT_EQ(w.polling.poll_block_index, 2);
     send_block_unanswered(1);
     socket.deliver(exception_reply(4, 5));
-    EXPECT_EQ(w.poll_block_index, 1);
+    EXPECT_EQ(w.polling.poll_block_index, 1);
 }
 
 // The setup page's reply step calls this for an exception to SEND.
 TEST_F(ExceptionReplies, OnTab0TheSetupStatusBoxShowsTheText) {
     select_tab(tab_read_write_4x);
-    w.holding_register_request = true;
-    w.receive_buffer[8] = 4;
-    show_exception_reply(w);
+    w.transport.holding_register_request = true;
+    show_exception_reply(w, 4);
     EXPECT_EQ(w.transaction.text(), "Exception : 04 Slave Device Failure ");
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -70,7 +69,7 @@ TEST_F(ExceptionReplies, OnTab0TheSetupStatusBoxShowsTheText) {
 TEST_F(ExceptionReplies, OnTab3AMessageBoxShowsTheText) {
     select_tab(tab_user_assignable_mapping);
     w.txtHost.set_text(meter_address);
-    w.uar_read_pending = true;
+    w.mapping.uar_read_pending = true;
     send_query(w, 0, 0);
     ASSERT_EQ(last_sent(), testing::read_request(3, 0x2200, 20));
     socket.deliver(exception_reply(3, 2));

@@ -3,10 +3,10 @@
 #include <map>
 #include <string>
 
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
 #include "connection/poll_block_tables.h"
 #include "polling_fixture.h"
+#include "tables/measurement_tabs.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -107,7 +107,7 @@ TEST_F(PollBlocks, BlocksCoverEachValueCellOnceAtItsOwnRegister) {
 }
 
 TEST_F(PollBlocks, PollsReadInputRegistersEvenWithTheStartUpHoldingRegisterRequest) {
-    ASSERT_TRUE(w.holding_register_request);
+    ASSERT_TRUE(w.transport.holding_register_request);
     connect_on(tab_user_assigned_register);
     run_meter(300);
     ASSERT_FALSE(poll_requests().empty());
@@ -117,19 +117,20 @@ TEST_F(PollBlocks, PollsReadInputRegistersEvenWithTheStartUpHoldingRegisterReque
 TEST_F(PollBlocks, TheActivityLampAlternatesWithEachBlockOnTab1) {
     connect_on(tab_read_only_3x);
     run_meter(200);
-    const bool lit = w.activity_lamp_on;
+    const bool lit = w.polling.activity_lamp_on;
     run_meter(150);
-    EXPECT_NE(w.activity_lamp_on, lit);
-    EXPECT_EQ(*w.Label3.back_color(), (w.activity_lamp_on ? Rgb{255, 128, 0} : Rgb{255, 255, 255}));
+    EXPECT_NE(w.polling.activity_lamp_on, lit);
+    EXPECT_EQ(*w.Label3.back_color(),
+              (w.polling.activity_lamp_on ? Rgb{255, 128, 0} : Rgb{255, 255, 255}));
     run_meter(150);
-    EXPECT_EQ(w.activity_lamp_on, lit);
+    EXPECT_EQ(w.polling.activity_lamp_on, lit);
 }
 
 TEST_F(PollBlocks, TheActivityLampStaysWhiteOnTab7) {
     connect_on(tab_user_assigned_register);
     for (int tick = 0; tick < 5; ++tick) {
         run_meter(150);
-        EXPECT_FALSE(w.activity_lamp_on);
+        EXPECT_FALSE(w.polling.activity_lamp_on);
     }
     ASSERT_GE(poll_requests().size(), 4U);
 }

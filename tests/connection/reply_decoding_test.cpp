@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
 #include "polling_fixture.h"
+#include "tables/measurement_tabs.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -51,15 +51,15 @@ TEST_F(ReplyDecoding, ABlockInTheSecondColumnGroupFillsItsRowsThere) {
         EXPECT_EQ(w.ListView1.cell(row, 10), "") << "the third group is not polled yet";
     }
     EXPECT_EQ(w.ListView1.cell(9, 6), "");
-    EXPECT_EQ(w.poll_block_index, 10);
+    EXPECT_EQ(w.polling.poll_block_index, 10);
 }
 
 TEST_F(ReplyDecoding, EveryValueWrittenIsLogged) {
     connect_on(tab_read_only_3x);
     const Frame request = send_block_unanswered(2);
-    const double rows_before = w.log_row;
+    const double rows_before = w.log.log_row;
     socket.deliver(testing::meter_reply(request));
-    EXPECT_EQ(w.log_row - rows_before, 20);
+    EXPECT_EQ(w.log.log_row - rows_before, 20);
 }
 
 TEST_F(ReplyDecoding, AReplySplitAcrossSegmentsIsTakenWhole) {
@@ -69,12 +69,12 @@ TEST_F(ReplyDecoding, AReplySplitAcrossSegmentsIsTakenWhole) {
     for (auto [from, to] : {std::pair{0, 3}, {3, 7}, {7, 50}, {50, 88}}) {
         socket.deliver({reply.begin() + from, reply.begin() + to});
         EXPECT_EQ(w.ListView1.cell(1, 2), "");
-        EXPECT_TRUE(w.data_recieve);
+        EXPECT_TRUE(w.transport.data_recieve);
     }
     socket.deliver({reply.begin() + 88, reply.end()});
     EXPECT_EQ(w.ListView1.cell(1, 2), "30001");
     EXPECT_EQ(w.ListView1.cell(20, 2), "30039");
-    EXPECT_FALSE(w.data_recieve);
+    EXPECT_FALSE(w.transport.data_recieve);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
 #include "polling_fixture.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -59,17 +59,17 @@ TEST_P(BadReplies, FailThePollWithoutTouchingACellAndResynchronise) {
     connect_on(tab_read_only_3x);
     send_block_unanswered(2);
     const int connects = socket.connects;
-    const double log_row = w.log_row;
+    const double log_row = w.log.log_row;
 
     socket.deliver(GetParam().reply);
 
     for (int row = 21; row <= 40; ++row) EXPECT_EQ(w.ListView1.cell(row, 2), "");
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), invalid_reply_status);
-    EXPECT_EQ(w.poll_block_index, 3) << "the failed block is skipped";
-    EXPECT_FALSE(w.data_recieve);
+    EXPECT_EQ(w.polling.poll_block_index, 3) << "the failed block is skipped";
+    EXPECT_FALSE(w.transport.data_recieve);
     EXPECT_FALSE(w.Timer4.enabled());
-    EXPECT_EQ(w.log_row - log_row, 20) << "one failure row per parameter of the block";
+    EXPECT_EQ(w.log.log_row - log_row, 20) << "one failure row per parameter of the block";
     EXPECT_EQ(socket.connects, connects + 1) << "the stream is resynchronised";
 
     run_meter(160);
@@ -79,27 +79,19 @@ TEST_P(BadReplies, FailThePollWithoutTouchingACellAndResynchronise) {
 INSTANTIATE_TEST_SUITE_P(Replies, BadReplies, ::testing::ValuesIn(bad_replies()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(BadReplies, NothingReachesTheReceiveBufferFromAStreamOutOfStep) {
-    connect_on(tab_read_only_3x);
-    send_block_unanswered(1);
-    const auto tail = w.receive_buffer;
-    socket.deliver(Frame(5000, 0x00));
-    EXPECT_EQ(w.receive_buffer, tail);
-}
-
 TEST_F(BadReplies, AReplyWithNothingOutstandingIsDropped) {
     connect_on(tab_read_only_3x);
     send_block_unanswered(1);
     socket.deliver(testing::meter_reply(testing::read_request(4, 0, 40)));
     ASSERT_EQ(w.ListView1.cell(1, 2), "30001");
-    const int index = w.poll_block_index;
+    const int index = w.polling.poll_block_index;
     const int connects = socket.connects;
 
     socket.deliver(read_reply(4, Frame(80, 0x42)));
 
     EXPECT_EQ(w.ListView1.cell(1, 2), "30001");
     EXPECT_EQ(w.ListView1.cell(21, 2), "");
-    EXPECT_EQ(w.poll_block_index, index);
+    EXPECT_EQ(w.polling.poll_block_index, index);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(socket.connects, connects);
 }

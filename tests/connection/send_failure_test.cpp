@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
-#include "connection/send_query.h"
+#include "connection/request_failures.h"
 #include "polling_fixture.h"
+#include "transport/send_query.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -12,9 +13,9 @@ class SendFailure : public testing::PollingFixture {};
 TEST_F(SendFailure, AFailedPollIsReportedLoggedSkippedAndTheSocketReconnected) {
     connect_on(tab_read_only_3x);
     run_meter(150 * 3 + 60);
-    const int index = w.poll_block_index;
+    const int index = w.polling.poll_block_index;
     const int connects = socket.connects;
-    const double log_row = w.log_row;
+    const double log_row = w.log.log_row;
     const std::size_t sent = socket.sent.size();
     socket.fail_sends = true;
 
@@ -23,12 +24,12 @@ TEST_F(SendFailure, AFailedPollIsReportedLoggedSkippedAndTheSocketReconnected) {
     EXPECT_EQ(socket.sent.size(), sent);
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "        DEVICE DISCONNECTED");
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
-    EXPECT_TRUE(w.send_failed);
-    EXPECT_FALSE(w.data_recieve);
-    EXPECT_EQ(w.poll_block_index, index + 1) << "one block tried in the tick, not the rest";
-    EXPECT_GT(w.log_row, log_row);
+    EXPECT_TRUE(w.transport.send_failed);
+    EXPECT_FALSE(w.transport.data_recieve);
+    EXPECT_EQ(w.polling.poll_block_index, index + 1) << "one block tried in the tick, not the rest";
+    EXPECT_GT(w.log.log_row, log_row);
     EXPECT_EQ(socket.connects, connects + 1);
-    EXPECT_FALSE(w.activity_lamp_on);
+    EXPECT_FALSE(w.polling.activity_lamp_on);
 }
 
 TEST_F(SendFailure, AMeterThatIsDownCostsOneReconnectASecond) {
@@ -52,7 +53,7 @@ TEST_F(SendFailure, PollingResumesOnceSendsGoOutAgain) {
 
     run_meter(150 * 22);
 
-    EXPECT_FALSE(w.send_failed);
+    EXPECT_FALSE(w.transport.send_failed);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(cells_reading_their_register(w.ListView1), 271U);
 }
@@ -60,10 +61,10 @@ TEST_F(SendFailure, PollingResumesOnceSendsGoOutAgain) {
 TEST_F(SendFailure, AFailedAssignmentWordReadSkipsNoBlock) {
     connect_on(tab_read_only_3x);
     socket.fail_sends = true;
-    const double log_row = w.log_row;
+    const double log_row = w.log.log_row;
     loop.advance(60);
-    EXPECT_EQ(w.poll_block_index, 1);
-    EXPECT_EQ(w.log_row, log_row);
+    EXPECT_EQ(w.polling.poll_block_index, 1);
+    EXPECT_EQ(w.log.log_row, log_row);
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "        DEVICE DISCONNECTED");
 }
 
@@ -71,17 +72,17 @@ TEST_F(SendFailure, OnTab0AMessageBoxReportsItAndThePageIsEnteredAgain) {
     select_tab(tab_read_write_4x);
     w.txtHost.set_text(meter_address);
     dialogs.shown.clear();
-    w.holding_register_request = true;
+    w.transport.holding_register_request = true;
     socket.fail_sends = true;
     const int closes = socket.closes;
 
-    send_query(w, 0x46, 2);
+    if (!send_query(w, 0x46, 2)) recover_from_send_failure(w, RequestKind::holding_read);
 
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].caption, "Read/Write (4x) Registers");
     EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
     EXPECT_GT(socket.closes, closes);
-    EXPECT_TRUE(w.connection_established) << "the page's entry connects again";
+    EXPECT_TRUE(w.transport.connection_established) << "the page's entry connects again";
     EXPECT_TRUE(w.SEND.enabled());
 }
 

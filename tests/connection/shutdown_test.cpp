@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "log/log_folder.h"
+#include "log/log_location.h"
 #include "support/window_fixture.h"
 
 namespace tarvik {
@@ -10,10 +10,10 @@ class Shutdown : public testing::WindowFixture {
   protected:
     void as_if_monitoring(int tab) {
         w.SSTab1.set_tab(tab);
-        w.log_started = true;
-        w.connection_status = true;
-        w.poll_block_index = 3;
-        w.polling_3x = true;
+        w.polling.log_started = true;
+        w.polling.connection_status = true;
+        w.polling.poll_block_index = 3;
+        w.polling.polling_3x = true;
         w.cmdConnect.set_caption("DISCONNECT");
         w.excel_address.set_text("");
     }
@@ -37,9 +37,9 @@ TEST_F(Shutdown, OnAMeasurementTabWithoutALocationTheCloseIsRefusedWithAPrompt) 
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "Before DISCONNECT Enter Location to store data");
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
-    EXPECT_FALSE(w.connection_status);
-    EXPECT_FALSE(w.polling_3x);
-    EXPECT_EQ(w.poll_block_index, 0);
+    EXPECT_FALSE(w.polling.connection_status);
+    EXPECT_FALSE(w.polling.polling_3x);
+    EXPECT_EQ(w.polling.poll_block_index, 0);
     EXPECT_FALSE(w.Timer1.enabled());
     loop.advance(3000);
     EXPECT_EQ(w.lbltime.caption(), time_before);

@@ -8,46 +8,43 @@ namespace {
 using StartUp = testing::WindowFixture;
 
 TEST_F(StartUp, FlagsCountersAndCursorsHaveTheirStartUpValues) {
-    EXPECT_TRUE(w.normal_data_mode);
-    EXPECT_TRUE(w.holding_register_request);
-    EXPECT_TRUE(w.read_4x_data);
-    EXPECT_TRUE(w.log_workbook_needed);
-    for (bool flag : {w.connection_status,
-                      w.write_4x_data,
-                      w.connection_established,
-                      w.password_check_network,
-                      w.data_recieve,
-                      w.monitoring_active,
-                      w.mapped_data_mode,
-                      w.uar_read_pending,
-                      w.log_closed,
-                      w.polling_3x,
-                      w.polling_sag,
-                      w.polling_tod_summary,
-                      w.polling_tod_zonewise,
-                      w.polling_uar,
-                      w.device_search_mode,
-                      w.network_update_pending,
-                      w.log_connection_active,
-                      w.log_name_edited,
-                      w.log_started,
-                      w.poll_failed,
-                      w.send_failed,
-                      w.rotation_requested,
-                      w.host_changed,
-                      w.activity_lamp_on}) {
+    EXPECT_TRUE(w.polling.normal_data_mode);
+    EXPECT_TRUE(w.transport.holding_register_request);
+    EXPECT_TRUE(w.setup.read_4x_data);
+    EXPECT_TRUE(w.log.log_workbook_needed);
+    for (bool flag : {w.polling.connection_status,
+                      w.setup.write_4x_data,
+                      w.transport.connection_established,
+                      w.setup.password_check_network,
+                      w.transport.data_recieve,
+                      w.polling.monitoring_active,
+                      w.polling.mapped_data_mode,
+                      w.mapping.uar_read_pending,
+                      w.log.log_closed,
+                      w.polling.polling_3x,
+                      w.polling.polling_sag,
+                      w.polling.polling_tod_summary,
+                      w.polling.polling_tod_zonewise,
+                      w.polling.polling_uar,
+                      w.setup.device_search_mode,
+                      w.setup.network_update_pending,
+                      w.log.log_connection_active,
+                      w.log.log_name_edited,
+                      w.polling.log_started,
+                      w.transport.send_failed,
+                      w.log.rotation_requested,
+                      w.polling.host_changed,
+                      w.polling.activity_lamp_on}) {
         EXPECT_FALSE(flag);
     }
-    EXPECT_EQ(w.poll_block_index, 1);
-    EXPECT_EQ(w.log_sheet_index, 1);
-    EXPECT_EQ(w.query_number, 1);
-    EXPECT_EQ(w.log_row, 1.0);
-    EXPECT_EQ(w.length, 0);
-    EXPECT_EQ(w.list_row, 0);
-    EXPECT_EQ(w.ipaddress_check, 0);
-    EXPECT_EQ(w.receive_buffer.size(), 201U);
-    EXPECT_EQ(w.query_frame.size(), 19U);
-    EXPECT_EQ(w.mapped_values.size(), 21U);
+    EXPECT_EQ(w.polling.poll_block_index, 1);
+    EXPECT_EQ(w.log.log_sheet_index, 1);
+    EXPECT_EQ(w.log.query_number, 1);
+    EXPECT_EQ(w.log.log_row, 1.0);
+    EXPECT_EQ(w.transport.length, 0);
+    EXPECT_EQ(w.polling.list_row, 0);
+    EXPECT_EQ(w.polling.ipaddress_check, 0);
+    EXPECT_EQ(w.polling.mapped_values.size(), 21U);
 }
 
 TEST_F(StartUp, OpensOnTab7WithConnectDisabledAndTab0AskingForAnAddress) {

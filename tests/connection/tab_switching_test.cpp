@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "connection/main_window.h"
 #include "polling_fixture.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -52,12 +52,12 @@ TEST_F(TabSwitching, MonitoringGoesOnOnTheNewTabFromItsFirstBlock) {
     select_tab(tab_sag_swell);
 
     EXPECT_EQ(dialogs.shown.size(), 1U);
-    EXPECT_TRUE(w.polling_sag);
-    EXPECT_FALSE(w.polling_3x);
-    EXPECT_EQ(w.poll_block_index, 1);
-    EXPECT_TRUE(w.normal_data_mode);
+    EXPECT_TRUE(w.polling.polling_sag);
+    EXPECT_FALSE(w.polling.polling_3x);
+    EXPECT_EQ(w.polling.poll_block_index, 1);
+    EXPECT_TRUE(w.polling.normal_data_mode);
     EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT");
-    EXPECT_FALSE(w.log_closed);
+    EXPECT_FALSE(w.log.log_closed);
     run_meter(160);
     EXPECT_EQ(last_sent(), testing::read_request(4, 580, 40));
     EXPECT_EQ(w.ListView3.cell(1, 2), "30581");
@@ -79,8 +79,8 @@ TEST_F(TabSwitching, TheRequestOfTheTabLeftBehindCannotAnswerTheNewTab) {
 TEST_F(TabSwitching, EnteringTab7SelectsMappedModeWhateverTheAddressBoxHolds) {
     select_tab(tab_read_only_3x);
     select_tab(tab_user_assigned_register);
-    EXPECT_TRUE(w.mapped_data_mode);
-    EXPECT_FALSE(w.normal_data_mode);
+    EXPECT_TRUE(w.polling.mapped_data_mode);
+    EXPECT_FALSE(w.polling.normal_data_mode);
     EXPECT_TRUE(w.cmdConnect.enabled());
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
 
@@ -91,7 +91,7 @@ TEST_F(TabSwitching, EnteringTab7SelectsMappedModeWhateverTheAddressBoxHolds) {
     ASSERT_EQ(dialogs.shown.size(), 2U);
     EXPECT_EQ(dialogs.shown[1].caption, "Read Only (3x) Register");
     EXPECT_EQ(dialogs.shown[1].text, "INVALID IPADDRESS ");
-    EXPECT_TRUE(w.mapped_data_mode);
+    EXPECT_TRUE(w.polling.mapped_data_mode);
 }
 
 TEST_F(TabSwitching, OnTab7TheWordsAndThenTheMappedValuesAreRead) {
@@ -106,11 +106,11 @@ TEST_F(TabSwitching, OnTab7TheWordsAndThenTheMappedValuesAreRead) {
     ASSERT_NE(values, sent.end());
     EXPECT_LT(words, values);
     EXPECT_TRUE(poll_requests().empty());
-    EXPECT_EQ(w.uar_assignments[0], 0x2200);
-    EXPECT_EQ(w.uar_assignments[19], 0x2200 + 19);
-    EXPECT_EQ(w.mapped_value_count, 20);
-    EXPECT_EQ(w.mapped_values[0], 30001 + 0x2200);
-    EXPECT_EQ(w.mapped_values[19], 30001 + 0x2200 + 38);
+    EXPECT_EQ(w.mapping.uar_assignments[0], 0x2200);
+    EXPECT_EQ(w.mapping.uar_assignments[19], 0x2200 + 19);
+    EXPECT_EQ(w.polling.mapped_value_count, 20);
+    EXPECT_EQ(w.polling.mapped_values[0], 30001 + 0x2200);
+    EXPECT_EQ(w.polling.mapped_values[19], 30001 + 0x2200 + 38);
 }
 
 TEST_F(TabSwitching, EnteringTab0EndsMonitoringAndItsLogButKeepsTheSocket) {
@@ -120,12 +120,12 @@ TEST_F(TabSwitching, EnteringTab0EndsMonitoringAndItsLogButKeepsTheSocket) {
 
     select_tab(tab_read_write_4x);
 
-    EXPECT_TRUE(w.log_closed);
-    EXPECT_FALSE(w.log_connection_active);
+    EXPECT_TRUE(w.log.log_closed);
+    EXPECT_FALSE(w.log.log_connection_active);
     EXPECT_FALSE(w.excel_address.locked());
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
-    EXPECT_FALSE(w.connection_status);
-    EXPECT_EQ(w.poll_block_index, 0);
+    EXPECT_FALSE(w.polling.connection_status);
+    EXPECT_EQ(w.polling.poll_block_index, 0);
     EXPECT_FALSE(w.Timer1.enabled());
     EXPECT_FALSE(w.Timer2.enabled());
     EXPECT_EQ(socket.closes, closes);
@@ -135,10 +135,10 @@ TEST_F(TabSwitching, EnteringTab0EndsMonitoringAndItsLogButKeepsTheSocket) {
     run_meter(2000);
     EXPECT_EQ(socket.sent.size(), sent) << "nothing is polled on tab 0";
 
-    const double log_row = w.log_row;
+    const double log_row = w.log.log_row;
     select_tab(tab_user_assignable_mapping);
-    EXPECT_EQ(w.log_row, log_row) << "no second close";
-    EXPECT_EQ(w.poll_block_index, 0);
+    EXPECT_EQ(w.log.log_row, log_row) << "no second close";
+    EXPECT_EQ(w.polling.poll_block_index, 0);
 }
 
 TEST_F(TabSwitching, Tab0WithoutAnAddressAsksForOne) {
@@ -156,12 +156,12 @@ TEST_F(TabSwitching, EnteringTab2EmptiesTheAddressAndDropsTheSocket) {
     run_meter(500);
     select_tab(tab_search_devices);
     EXPECT_EQ(w.txtHost.text(), "");
-    EXPECT_FALSE(w.connection_established);
+    EXPECT_FALSE(w.transport.connection_established);
     EXPECT_FALSE(socket.connected);
-    EXPECT_FALSE(w.holding_register_request);
-    EXPECT_TRUE(w.log_closed);
+    EXPECT_FALSE(w.transport.holding_register_request);
+    EXPECT_TRUE(w.log.log_closed);
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
-    EXPECT_EQ(w.poll_block_index, 0);
+    EXPECT_EQ(w.polling.poll_block_index, 0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
-#include "connection/send_query.h"
 #include "polling_fixture.h"
+#include "transport/send_query.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -15,19 +15,18 @@ TEST_F(Watchdog, AnUnansweredPollFailsAfter13SecondsAndPollingGoesOnWithTheNextB
     connect_on(tab_sag_swell);
     send_block_unanswered(5);
     const int connects = socket.connects;
-    const double log_row = w.log_row;
+    const double log_row = w.log.log_row;
 
     run_silent_meter(12900);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
-    EXPECT_TRUE(w.data_recieve);
+    EXPECT_TRUE(w.transport.data_recieve);
     run_silent_meter(100);
 
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), device_disconnected_status);
-    EXPECT_TRUE(w.poll_failed);
-    EXPECT_FALSE(w.data_recieve);
-    EXPECT_EQ(w.poll_block_index, 6);
-    EXPECT_EQ(w.log_row - log_row, 20) << "a failure row for each parameter of the block";
+    EXPECT_FALSE(w.transport.data_recieve);
+    EXPECT_EQ(w.polling.poll_block_index, 6);
+    EXPECT_EQ(w.log.log_row - log_row, 20) << "a failure row for each parameter of the block";
     EXPECT_EQ(socket.connects, connects + 1);
 
     run_meter(150);
@@ -58,16 +57,16 @@ TEST_F(Watchdog, ARefusedKeystrokeDoesNotStopTheWatchdogOfAnOutstandingPoll) {
     EXPECT_TRUE(w.Timer4.enabled());
     run_silent_meter(13000);
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), device_disconnected_status);
-    EXPECT_FALSE(w.data_recieve);
+    EXPECT_FALSE(w.transport.data_recieve);
 }
 
 TEST_F(Watchdog, OnTab0ATimedOutSetupReadIsReportedAndThePageEnteredAgain) {
     select_tab(tab_read_write_4x);
     w.txtHost.set_text(meter_address);
     w.enter_4x_value.set_text("12");
-    w.holding_register_request = true;
+    w.transport.holding_register_request = true;
     w.Timer4.set_interval(1300);
-    w.length = 2;
+    w.transport.length = 2;
     send_query(w, 0x46, 2);
     ASSERT_EQ(last_sent(), testing::read_request(3, 0x46, 2));
     const int connects = socket.connects;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "connection/measurement_tabs.h"
 #include "connection/poll_block_tables.h"
 #include "qt_window_fixture.h"
 #include "support/meter_sim_process.h"
+#include "tables/measurement_tabs.h"
 #include "tables/parameter_table.h"
 
 namespace tarvik {
@@ -69,7 +69,7 @@ TEST_P(MeasurementTabAgainstSimulator, OneScanFillsEveryValueCellWithItsRegister
     MeterSimProcess meter;
     if (measurement_tab.select_by_click) w.SSTab1.set_tab(measurement_tab.tab);
     ASSERT_EQ(w.SSTab1.tab(), measurement_tab.tab);
-    ASSERT_TRUE(w.normal_data_mode);
+    ASSERT_TRUE(w.polling.normal_data_mode);
     ASSERT_EQ(filled_value_cells(), 0U) << "nothing is shown before the first scan";
 
     w.txtHost.set_text("127.0.0.1");
@@ -79,8 +79,8 @@ TEST_P(MeasurementTabAgainstSimulator, OneScanFillsEveryValueCellWithItsRegister
 
     // The index passes the last block once its reply is in, and stays there for the idle tick.
     const int scan_end = poll_block_table(measurement_tab.tab)->wrap_index();
-    ASSERT_TRUE(run_events_until([&] { return w.poll_block_index == scan_end; }, 20s))
-        << "the scan stopped at block " << w.poll_block_index;
+    ASSERT_TRUE(run_events_until([&] { return w.polling.poll_block_index == scan_end; }, 20s))
+        << "the scan stopped at block " << w.polling.poll_block_index;
 
     EXPECT_EQ(check_value_cells(), measurement_tab.value_cells);
     for (int row : measurement_tab.rows_without_third_group) {

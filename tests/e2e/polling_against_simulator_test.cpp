@@ -56,7 +56,7 @@ TEST_F(PollingAgainstSimulator, Tab1FillsFromTheMeterAndRecoversWhenTheMeterCome
     EXPECT_EQ(tab1_cells().second, 271);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
 
-    ASSERT_TRUE(run_events_until([&] { return w.poll_block_index == 10; }, 10s));
+    ASSERT_TRUE(run_events_until([&] { return w.polling.poll_block_index == 10; }, 10s));
     meter.stop();
     ASSERT_TRUE(run_events_until([&] { return shows_the_lost_meter(); }, 20s));
     EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT") << "monitoring goes on";

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <atomic>
 
-#include "connection/form_load.h"
+#include "connection/window_events.h"
 
 namespace tarvik::testing {
 
@@ -47,7 +47,7 @@ QtWindowFixture::QtWindowFixture()
       window(std::make_unique<MainWindow>(MainWindowPorts{
           scheduler, clock, dialogs, socket, {19200, 16200}, log_folder / "TARVIK_LOG_FILES"})),
       w(*window) {
-    Form_Load(w);
+    open_main_window(w);
 }
 
 QtWindowFixture::~QtWindowFixture() {

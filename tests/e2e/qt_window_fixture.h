@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "connection/main_window.h"
 #include "qt/qt_clock.h"
 #include "qt/qt_scheduler.h"
 #include "qt/qt_socket.h"
 #include "support/recording_dialogs.h"
+#include "window/main_window.h"
 
 namespace tarvik::testing {
 

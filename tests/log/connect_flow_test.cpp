@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "connection/main_window.h"
 #include "log/log_read_back.h"
 #include "support/modbus_replies.h"
 #include "support/window_fixture.h"
 #include "tables/read_only_3x_table.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -37,7 +37,7 @@ TEST_F(LogFlow, AMinuteOfTab1MonitoringIsLoggedScanByScanBetweenStartAndEndBlock
     const std::filesystem::path file = w.excel_address.text();
     ASSERT_EQ(file.parent_path(), w.log_folder);
     run_meter(60'000);
-    const int query_after_a_minute = w.query_number;
+    const int query_after_a_minute = w.log.query_number;
     w.cmdConnect.click();
     ASSERT_EQ(w.cmdConnect.caption(), "CONNECT");
 

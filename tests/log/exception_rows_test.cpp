@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
 #include "log/exception_rows.h"
 #include "log/log_fixture.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -35,10 +35,9 @@ class ExceptionRows : public testing::LogFixture,
   protected:
     void answer_with_exception(const ExceptionCase& c) {
         set_current_entry(c.first_entry);
-        w.length = static_cast<std::uint8_t>(c.registers);
-        w.poll_block_index = static_cast<std::int16_t>(c.block_index);
-        w.receive_buffer[8] = static_cast<std::uint8_t>(c.code);
-        log_exception(w);
+        w.transport.length = static_cast<std::uint8_t>(c.registers);
+        w.polling.poll_block_index = static_cast<std::int16_t>(c.block_index);
+        log_exception(w, c.code);
     }
 };
 
@@ -46,10 +45,10 @@ TEST_P(ExceptionRows, AreLoggedByTheirCode) {
     const ExceptionCase& c = GetParam();
     connect();
     answer_with_exception(c);
-    EXPECT_EQ(w.poll_block_index, c.block_index_after);
-    EXPECT_EQ(w.list_row, c.list_row_after);
-    EXPECT_EQ(w.length, c.length_after);
-    EXPECT_EQ(w.log_row, 4 + static_cast<double>(c.rows.size()));
+    EXPECT_EQ(w.polling.poll_block_index, c.block_index_after);
+    EXPECT_EQ(w.polling.list_row, c.list_row_after);
+    EXPECT_EQ(w.transport.length, c.length_after);
+    EXPECT_EQ(w.log.log_row, 4 + static_cast<double>(c.rows.size()));
 
     const XlsBook book = disconnect_and_read();
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -117,13 +116,12 @@ class ExceptionStartHeader : public testing::LogFixture {};
 
 TEST_F(ExceptionStartHeader, AWorkbookWhoseFirstEntryIsAnExceptionBeginsWithTheStartBlock) {
     connect();
-    w.log_row = 1;  // as a rotation leaves a new workbook
+    w.log.log_row = 1;  // as a rotation leaves a new workbook
     set_current_entry(0);
-    w.length = 2;
-    w.poll_block_index = 2;
-    w.receive_buffer[8] = 5;
-    log_exception(w);
-    EXPECT_EQ(w.query_number, 3) << "the start header and the notice each number a query";
+    w.transport.length = 2;
+    w.polling.poll_block_index = 2;
+    log_exception(w, 5);
+    EXPECT_EQ(w.log.query_number, 3) << "the start header and the notice each number a query";
 
     const XlsBook book = disconnect_and_read();
     EXPECT_EQ(book.row(0, 2), (XlsRow{"Connection Established Timing"}));
@@ -139,13 +137,12 @@ TEST_F(ExceptionStartHeader, NothingIsLoggedWhileTheLogIsClosed) {
     connect();
     disconnect();
     set_current_entry(0);
-    w.length = 2;
-    w.poll_block_index = 2;
-    w.receive_buffer[8] = 4;
-    log_exception(w);
-    EXPECT_EQ(w.poll_block_index, 2);
-    EXPECT_EQ(w.length, 2);
-    EXPECT_EQ(w.log_row, 1);
+    w.transport.length = 2;
+    w.polling.poll_block_index = 2;
+    log_exception(w, 4);
+    EXPECT_EQ(w.polling.poll_block_index, 2);
+    EXPECT_EQ(w.transport.length, 2);
+    EXPECT_EQ(w.log.log_row, 1);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "log/log_fixture.h"
 
-#include "connection/main_window.h"
-#include "connection/measurement_tabs.h"
-#include "log/log_file_name.h"
+#include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "log/scan_rows.h"
+#include "tables/measurement_tabs.h"
 #include "tables/parameter_table.h"
+#include "window/main_window.h"
 
 namespace tarvik::testing {
 
@@ -25,22 +25,22 @@ LogFixture::LogFixture() {
 }
 
 void LogFixture::connect() {
-    if (!w.log_name_edited) w.excel_address.set_text(log_file_name(w));
-    if (w.log_workbook_needed) {
+    if (!w.log.log_name_edited) w.excel_address.set_text(log_file_name(w));
+    if (w.log.log_workbook_needed) {
         open_log_workbook(w);
-        w.log_workbook_needed = false;
+        w.log.log_workbook_needed = false;
     }
-    w.log_connection_active = true;
-    w.connection_status = true;
-    w.list_row = 1;
-    w.list_value_column = 2;
+    w.log.log_connection_active = true;
+    w.polling.connection_status = true;
+    w.polling.list_row = 1;
+    w.polling.list_value_column = 2;
     connection_start_timing(w);
 }
 
 void LogFixture::disconnect() {
-    w.log_connection_active = false;
+    w.log.log_connection_active = false;
     closing_timing(w);
-    w.connection_status = false;
+    w.polling.connection_status = false;
 }
 
 XlsBook LogFixture::disconnect_and_read() {
@@ -60,15 +60,15 @@ int LogFixture::entry_count() const {
 
 void LogFixture::set_current_entry(int entry) {
     const TableCell cell = table_cell(entry, static_cast<int>(selected_list(w).row_count()));
-    w.list_row = static_cast<std::uint8_t>(cell.row);
-    w.list_value_column = static_cast<std::uint8_t>(cell.value_column);
+    w.polling.list_row = static_cast<std::uint8_t>(cell.row);
+    w.polling.list_value_column = static_cast<std::uint8_t>(cell.value_column);
 }
 
 void LogFixture::log_value(int entry, const std::string& text) {
     set_current_entry(entry);
-    selected_list(w).set_cell(w.list_row, w.list_value_column, text);
-    w.poll_failed = false;
-    log_measurement(w);
+    ReportList& list = selected_list(w);
+    list.set_cell(w.polling.list_row, w.polling.list_value_column, text);
+    log_measurement(w, list.cell(w.polling.list_row, w.polling.list_value_column - 1), text);
 }
 
 void LogFixture::log_values(int first, int last) {
@@ -77,10 +77,9 @@ void LogFixture::log_values(int first, int last) {
 
 void LogFixture::log_failure(int first, int registers, bool send_failed) {
     set_current_entry(first);
-    w.length = static_cast<std::uint8_t>(registers);
-    w.poll_failed = true;
-    w.send_failed = send_failed;
-    log_measurement(w);
+    w.transport.length = static_cast<std::uint8_t>(registers);
+    w.transport.send_failed = send_failed;
+    log_failed_request(w);
 }
 
 std::vector<std::string> LogFixture::log_messages() const {

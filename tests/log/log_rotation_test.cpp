@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
 #include "log/exception_rows.h"
 #include "log/log_fixture.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -35,21 +35,21 @@ TEST_F(LogRotation, AfterAnHourTheNextScanEndSwapsToANewWorkbook) {
     log_values(0, 99);
     loop.advance(hour_ms);
 
-    EXPECT_TRUE(w.rotation_requested);
+    EXPECT_TRUE(w.log.rotation_requested);
     EXPECT_EQ(location(), first) << "monitoring runs: the rotation waits for the scan end";
 
     log_values(100, 270);
-    EXPECT_FALSE(w.rotation_requested);
+    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
-    EXPECT_TRUE(w.log_name_edited);
-    EXPECT_TRUE(w.log_rollover_guard);
+    EXPECT_TRUE(w.log.log_name_edited);
+    EXPECT_TRUE(w.log.log_rollover_guard);
     EXPECT_TRUE(w.Timer3.enabled());
     EXPECT_EQ(w.Timer3.interval(), 1100);
     EXPECT_TRUE(w.Timer2.enabled());
-    EXPECT_EQ(w.log_row, 1);
-    EXPECT_EQ(w.query_number, 1);
+    EXPECT_EQ(w.log.log_row, 1);
+    EXPECT_EQ(w.log.query_number, 1);
     loop.advance(1100);
-    EXPECT_FALSE(w.log_rollover_guard);
+    EXPECT_FALSE(w.log.log_rollover_guard);
     EXPECT_FALSE(w.Timer3.enabled());
 
     log_values(0, 1);
@@ -70,14 +70,14 @@ TEST_F(LogRotation, BetweenScansTheHundredthTickSwapsAtOnce) {
     connect();
     const auto first = location();
     log_scan();
-    ASSERT_EQ(w.list_row, 60) << "tab 4's last parameter lies in the table's last row";
+    ASSERT_EQ(w.polling.list_row, 60) << "tab 4's last parameter lies in the table's last row";
 
     loop.advance(hour_ms);
 
-    EXPECT_FALSE(w.rotation_requested);
+    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
     EXPECT_EQ(w.Timer3.interval(), 1110);
-    EXPECT_TRUE(w.log_rollover_guard);
+    EXPECT_TRUE(w.log.log_rollover_guard);
     const XlsBook old = read_log(first);
     EXPECT_EQ(old.row(0, 4 + 5 + 180), (XlsRow{"OverCurrent30 dd/mm/yy", "179.5"}));
 
@@ -95,7 +95,7 @@ TEST_F(LogRotation, ScansThatEndInFailedPollsRotateToo) {
 
     log_failure(268, 6);
 
-    EXPECT_FALSE(w.rotation_requested);
+    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
     EXPECT_EQ(read_log(first).row(0, 4 + 5 + 201 + 3),
               (XlsRow{"ITHD F L3", "TIMEOUT ENCOUNTERED"}));
@@ -107,12 +107,11 @@ TEST_F(LogRotation, ScansThatEndInExceptionRepliesRotateToo) {
     loop.advance(hour_ms);
 
     set_current_entry(268);
-    w.length = 6;
-    w.poll_block_index = 7;
-    w.receive_buffer[8] = 2;
-    log_exception(w);
+    w.transport.length = 6;
+    w.polling.poll_block_index = 7;
+    log_exception(w, 2);
 
-    EXPECT_FALSE(w.rotation_requested);
+    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
 }
 
@@ -120,34 +119,33 @@ TEST_F(LogRotation, WhenMonitoringHasStoppedTheHourlyTickClosesTheLog) {
     connect();
     const auto first = location();
     log_values(0, 10);
-    w.connection_status = false;
-    w.log_connection_active = false;
+    w.polling.connection_status = false;
+    w.log.log_connection_active = false;
 
     loop.advance(hour_ms);
 
     EXPECT_FALSE(w.Timer2.enabled());
-    EXPECT_FALSE(w.rotation_requested);
-    EXPECT_EQ(w.log_workbook, nullptr);
-    EXPECT_EQ(w.excel_application, nullptr);
-    EXPECT_TRUE(w.log_workbook_needed);
-    EXPECT_FALSE(w.log_name_edited);
-    EXPECT_FALSE(w.log_closed) << "left as it was; logging finds no workbook";
-    EXPECT_EQ(w.log_row, 1);
-    EXPECT_EQ(w.query_number, 1);
+    EXPECT_FALSE(w.log.rotation_requested);
+    EXPECT_EQ(w.log.log_workbook, nullptr);
+    EXPECT_EQ(w.log.excel_application, nullptr);
+    EXPECT_TRUE(w.log.log_workbook_needed);
+    EXPECT_FALSE(w.log.log_name_edited);
+    EXPECT_FALSE(w.log.log_closed) << "left as it was; logging finds no workbook";
+    EXPECT_EQ(w.log.log_row, 1);
+    EXPECT_EQ(w.log.query_number, 1);
     EXPECT_EQ(location(), first);
     const XlsBook old = read_log(first);
     EXPECT_EQ(old.sheets[0].rows, 4 + 5 + 11) << "no end block";
 
-    const double row = w.log_row;
+    const double row = w.log.log_row;
     log_value(0, "after the close");
-    w.receive_buffer[8] = 1;
-    w.length = 2;
-    log_exception(w);
-    EXPECT_EQ(w.log_row, row);
+    w.transport.length = 2;
+    log_exception(w, 1);
+    EXPECT_EQ(w.log.log_row, row);
 
     connect();
     EXPECT_NE(location(), first);
-    EXPECT_NE(w.log_workbook, nullptr);
+    EXPECT_NE(w.log.log_workbook, nullptr);
     EXPECT_TRUE(w.Timer2.enabled());
 }
 
@@ -159,7 +157,7 @@ TEST_F(LogRotation, AfterDisconnectTheHundredthTickOnlyStopsItself) {
     loop.advance(hour_ms);
 
     EXPECT_FALSE(w.Timer2.enabled());
-    EXPECT_FALSE(w.rotation_requested);
+    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(files_in_log_folder(), 1);
 }
 
@@ -167,16 +165,16 @@ TEST_F(LogRotation, OnTab3TheRequestWaitsForTheNextScanEnd) {
     connect();
     log_values(0, 50);
     w.SSTab1.set_tab(tab_user_assignable_mapping);
-    w.connection_status = false;
+    w.polling.connection_status = false;
 
     loop.advance(hour_ms);
-    EXPECT_TRUE(w.rotation_requested);
+    EXPECT_TRUE(w.log.rotation_requested);
     EXPECT_TRUE(w.Timer2.enabled());
-    EXPECT_NE(w.log_workbook, nullptr);
+    EXPECT_NE(w.log.log_workbook, nullptr);
 
     w.SSTab1.set_tab(tab_read_only_3x);
     log_scan();
-    EXPECT_FALSE(w.rotation_requested);
+    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
 }
 
@@ -186,13 +184,13 @@ TEST_F(LogRotation, TheHourIsCountedAcrossLogs) {
     disconnect();
     connect();
     loop.advance(hour_ms / 2);
-    EXPECT_TRUE(w.rotation_requested);
+    EXPECT_TRUE(w.log.rotation_requested);
 }
 
 TEST_F(LogRotation, OnTheSearchPageTimer2RestartsTheSearchAndTimer3ReportsNoAnswer) {
     w.SSTab1.set_tab(tab_search_devices);
     w.ListView2.add_row(1, "10.0.0.7");
-    w.found_device_count = 1;
+    w.setup.found_device_count = 1;
     w.Timer2.set_interval(150);
     w.Timer2.set_enabled(true);
 
@@ -200,8 +198,8 @@ TEST_F(LogRotation, OnTheSearchPageTimer2RestartsTheSearchAndTimer3ReportsNoAnsw
 
     EXPECT_FALSE(w.Timer2.enabled());
     EXPECT_EQ(w.ListView2.row_count(), 0u);
-    EXPECT_EQ(w.found_device_count, 0);
-    EXPECT_TRUE(w.device_search_mode);
+    EXPECT_EQ(w.setup.found_device_count, 0);
+    EXPECT_TRUE(w.setup.device_search_mode);
     ASSERT_FALSE(socket.sent.empty());
     EXPECT_EQ(socket.sent.back(), (testing::ScriptedSocket::Bytes{0x44}));
     EXPECT_TRUE(w.Timer3.enabled());
@@ -223,10 +221,10 @@ TEST_F(MidnightRollover, AValueLoggedAtMidnightStartsTheNextDaysWorkbookInRow1) 
 
     log_values(10, 10);
     EXPECT_EQ(location(), log_folder / "TARVIK_LOG_FILES" / "12.15.2026_00.00.00.xls");
-    EXPECT_EQ(w.log_row, 0);
+    EXPECT_EQ(w.log.log_row, 0);
     log_values(11, 12);
     loop.advance(1100);
-    EXPECT_FALSE(w.log_rollover_guard);
+    EXPECT_FALSE(w.log.log_rollover_guard);
     log_values(13, 13);
 
     const XlsBook next = disconnect_and_read();

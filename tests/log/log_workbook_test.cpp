@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "connection/main_window.h"
 #include "log/log_fixture.h"
-#include "log/log_folder.h"
+#include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "platform/workbook/application.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -22,11 +22,11 @@ TEST_F(LogWorkbook, ConnectOpensAHiddenWorkbookAndTheHourlyTickInTheLogFolder) {
 
     EXPECT_EQ(location(), log_folder / "TARVIK_LOG_FILES" / "12.14.2026_10.00.00.xls");
     EXPECT_TRUE(std::filesystem::is_directory(w.log_folder));
-    ASSERT_NE(w.excel_application, nullptr);
-    EXPECT_FALSE(w.excel_application->visible());
-    EXPECT_EQ(w.log_worksheet, &w.log_workbook->worksheet(1));
-    EXPECT_FALSE(w.log_closed);
-    EXPECT_EQ(w.query_number, 1);
+    ASSERT_NE(w.log.excel_application, nullptr);
+    EXPECT_FALSE(w.log.excel_application->visible());
+    EXPECT_EQ(w.log.log_worksheet, &w.log.log_workbook->worksheet(1));
+    EXPECT_FALSE(w.log.log_closed);
+    EXPECT_EQ(w.log.query_number, 1);
     EXPECT_TRUE(w.Timer2.enabled());
     EXPECT_EQ(w.Timer2.interval(), 36000);
 }
@@ -65,15 +65,15 @@ TEST_F(LogWorkbook, DisconnectResetsTheLogStateAndTheNextConnectStartsANewFile) 
     loop.advance(5000);
     disconnect();
 
-    EXPECT_TRUE(w.log_closed);
-    EXPECT_TRUE(w.log_workbook_needed);
-    EXPECT_FALSE(w.log_name_edited);
-    EXPECT_FALSE(w.log_connection_active);
-    EXPECT_EQ(w.log_row, 1);
-    EXPECT_EQ(w.log_sheet_index, 1);
-    EXPECT_EQ(w.excel_application, nullptr);
-    EXPECT_EQ(w.log_workbook, nullptr);
-    EXPECT_EQ(w.log_worksheet, nullptr);
+    EXPECT_TRUE(w.log.log_closed);
+    EXPECT_TRUE(w.log.log_workbook_needed);
+    EXPECT_FALSE(w.log.log_name_edited);
+    EXPECT_FALSE(w.log.log_connection_active);
+    EXPECT_EQ(w.log.log_row, 1);
+    EXPECT_EQ(w.log.log_sheet_index, 1);
+    EXPECT_EQ(w.log.excel_application, nullptr);
+    EXPECT_EQ(w.log.log_workbook, nullptr);
+    EXPECT_EQ(w.log.log_worksheet, nullptr);
     EXPECT_TRUE(w.Timer2.enabled()) << "the hourly tick runs on after DISCONNECT";
 
     connect();
@@ -169,34 +169,34 @@ TEST_F(LogWorkbook, WhenNothingCanBeSavedTheUserIsToldAndTheLogStillCloses) {
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_NE(log_messages()[0].find("could not be saved"), std::string::npos);
     EXPECT_NE(log_messages()[0].find("lost"), std::string::npos);
-    EXPECT_TRUE(w.log_closed);
-    EXPECT_EQ(w.excel_application, nullptr);
+    EXPECT_TRUE(w.log.log_closed);
+    EXPECT_EQ(w.log.excel_application, nullptr);
 }
 
 class LogAtExit : public testing::LogFixture {};
 
 TEST_F(LogAtExit, ACloseThatGoesAheadEndsAndSavesTheOpenLog) {
-    w.log_started = true;
+    w.polling.log_started = true;
     connect();
     log_values(0, 2);
     const auto saved = location();
 
     EXPECT_EQ(close_window(), 0);
 
-    EXPECT_EQ(w.log_workbook, nullptr);
+    EXPECT_EQ(w.log.log_workbook, nullptr);
     const XlsBook book = read_log(saved);
     EXPECT_EQ(book.row(0, 12), (XlsRow{"Volts3", value_of(2)}));
     EXPECT_EQ(book.row(0, 14), (XlsRow{"Connection Termination Timing"}));
 }
 
 TEST_F(LogAtExit, ARefusedCloseKeepsTheLogOpenUntilANameIsGiven) {
-    w.log_started = true;
+    w.polling.log_started = true;
     connect();
     const auto generated = location();
     w.excel_address.set_text("");
 
     EXPECT_EQ(close_window(), 1);
-    EXPECT_NE(w.log_workbook, nullptr);
+    EXPECT_NE(w.log.log_workbook, nullptr);
     EXPECT_FALSE(std::filesystem::exists(generated));
 
     const auto typed = log_folder / "named at exit.xls";

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "connection/main_window.h"
 #include "log/exception_rows.h"
 #include "log/log_fixture.h"
 #include "log/scan_rows.h"
 #include "platform/workbook/workbook.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -52,11 +52,11 @@ TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
 TEST_F(ScanRows, AValueRowHidesTheLostMeterNoticeAndLeavesTheCursorToTheTransport) {
     connect();
     w.ipaddress_check_for_3x.set_visible(true);
-    w.length = 4;
+    w.transport.length = 4;
     log_value(5, "12.25");
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
-    EXPECT_EQ(w.list_row, 6);
-    EXPECT_EQ(w.length, 4);
+    EXPECT_EQ(w.polling.list_row, 6);
+    EXPECT_EQ(w.transport.length, 4);
 }
 
 class OffMeasurementTabs : public testing::LogFixture, public ::testing::WithParamInterface<int> {};
@@ -65,21 +65,20 @@ TEST_P(OffMeasurementTabs, NothingIsLoggedAndNothingChanges) {
     connect();
     log_values(0, 3);
     w.SSTab1.set_tab(GetParam());
-    w.list_row = 1;
-    w.list_value_column = 2;
-    w.length = 4;
-    w.poll_failed = true;
-    w.receive_buffer[8] = 2;
-    const double row = w.log_row;
+    w.polling.list_row = 1;
+    w.polling.list_value_column = 2;
+    w.transport.length = 4;
+    const double row = w.log.log_row;
 
-    log_measurement(w);
-    log_exception(w);
+    log_measurement(w, "Volts1", "230");
+    log_failed_request(w);
+    log_exception(w, 2);
 
-    EXPECT_EQ(w.log_row, row);
-    EXPECT_EQ(w.list_row, 1);
-    EXPECT_EQ(w.length, 4);
-    EXPECT_EQ(w.query_number, 2);
-    EXPECT_EQ(w.log_worksheet->last_row(), row);
+    EXPECT_EQ(w.log.log_row, row);
+    EXPECT_EQ(w.polling.list_row, 1);
+    EXPECT_EQ(w.transport.length, 4);
+    EXPECT_EQ(w.log.query_number, 2);
+    EXPECT_EQ(w.log.log_worksheet->last_row(), row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs0To3, OffMeasurementTabs,
@@ -106,8 +105,8 @@ TEST_P(FailureRows, OneRowPerParameterOfTheFailedRequest) {
     const FailureCase& c = GetParam();
     connect();
     log_failure(c.first_entry, c.registers, c.send_failed);
-    EXPECT_EQ(w.length, 0);
-    EXPECT_EQ(w.list_row, c.list_row_after);
+    EXPECT_EQ(w.transport.length, 0);
+    EXPECT_EQ(w.polling.list_row, c.list_row_after);
 
     const XlsBook book = disconnect_and_read();
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
@@ -164,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SheetRollover : public testing::LogFixture {
   protected:
     void scan_from_row(double row, int values = 1) {
-        w.log_row = row;
+        w.log.log_row = row;
         log_values(0, values - 1);
     }
 };
@@ -172,11 +171,11 @@ class SheetRollover : public testing::LogFixture {
 TEST_F(SheetRollover, AScanStartsOnTheNextSheetOncePastRow65468) {
     connect();
     scan_from_row(65468);
-    EXPECT_EQ(w.log_sheet_index, 1);
-    EXPECT_EQ(w.log_row, 65474);
+    EXPECT_EQ(w.log.log_sheet_index, 1);
+    EXPECT_EQ(w.log.log_row, 65474);
     scan_from_row(65469);
-    EXPECT_EQ(w.log_sheet_index, 2);
-    EXPECT_EQ(w.log_row, 6);
+    EXPECT_EQ(w.log.log_sheet_index, 2);
+    EXPECT_EQ(w.log.log_row, 6);
     const XlsBook book = disconnect_and_read();
 
     EXPECT_EQ(book.row(0, 65469), header_1);
@@ -188,7 +187,7 @@ TEST_F(SheetRollover, AScanStartsOnTheNextSheetOncePastRow65468) {
 TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
     connect();
     for (int change = 0; change < 4; ++change) scan_from_row(65469);
-    EXPECT_EQ(w.log_sheet_index, 5);
+    EXPECT_EQ(w.log.log_sheet_index, 5);
     const XlsBook book = disconnect_and_read();
 
     ASSERT_EQ(book.sheets.size(), 5u);
@@ -203,8 +202,8 @@ TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
 TEST_F(SheetRollover, AScanThatReachesTheLastRowGoesOnOnTheNextSheet) {
     connect();
     scan_from_row(65460, 81);
-    EXPECT_EQ(w.log_sheet_index, 2);
-    EXPECT_EQ(w.log_row, 10);
+    EXPECT_EQ(w.log.log_sheet_index, 2);
+    EXPECT_EQ(w.log.log_row, 10);
     const XlsBook book = disconnect_and_read();
 
     EXPECT_EQ(book.sheets[0].rows, 65536);

@@ -6,12 +6,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "connection/form_load.h"
-#include "connection/main_window.h"
+#include "connection/window_events.h"
 #include "qt/main_window_view.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
@@ -25,7 +25,7 @@ class MainWindowViewTest : public ::testing::Test {
         if (QApplication::instance() == nullptr) application = new QApplication(argc, argv);
     }
 
-    MainWindowViewTest() { Form_Load(model); }
+    MainWindowViewTest() { open_main_window(model); }
 
     inline static QApplication* application = nullptr;
     testing::VirtualLoop loop;

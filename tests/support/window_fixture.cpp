@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <atomic>
 
-#include "connection/form_load.h"
-#include "connection/form_unload.h"
+#include "connection/start_up.h"
+#include "connection/window_events.h"
 
 namespace tarvik::testing {
 
@@ -13,7 +13,7 @@ WindowFixture::WindowFixture()
       window(std::make_unique<MainWindow>(
           MainWindowPorts{loop, loop, dialogs, socket, screen, log_folder / "TARVIK_LOG_FILES"})),
       w(*window) {
-    Form_Load(w);
+    open_main_window(w);
 }
 
 WindowFixture::~WindowFixture() {

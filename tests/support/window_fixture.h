@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "connection/main_window.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
+#include "window/main_window.h"
 
 namespace tarvik::testing {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "connection/measurement_tabs.h"
 #include "support/window_fixture.h"
+#include "tables/measurement_tabs.h"
 #include "tables/sag_swell_table.h"
 #include "tables/tod_summary_table.h"
 #include "tables/tod_zonewise_table.h"

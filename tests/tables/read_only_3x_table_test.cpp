@@ -92,9 +92,9 @@ TEST_F(ReadOnly3xTable, ColumnsShareTheListWidthByTheirDivisors) {
 
 TEST_F(ReadOnly3xTable, BuildingLeavesMonitoringOff) {
     MainWindow unbuilt({loop, loop, dialogs, socket, screen, log_folder});
-    unbuilt.monitoring_active = true;
+    unbuilt.polling.monitoring_active = true;
     load_3x(unbuilt);
-    EXPECT_FALSE(unbuilt.monitoring_active);
+    EXPECT_FALSE(unbuilt.polling.monitoring_active);
     EXPECT_EQ(unbuilt.ListView1.row_count(), 91U);
 }
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "connection/measurement_tabs.h"
 #include "support/window_fixture.h"
+#include "tables/measurement_tabs.h"
 #include "tables/sag_swell_table.h"
 #include "tables/tod_summary_table.h"
 #include "tables/tod_zonewise_table.h"
@@ -20,7 +20,7 @@ class TableBuilds : public testing::WindowFixture {
              {tab_sag_swell, tab_tod_summary, tab_tod_zonewise, tab_user_assigned_register}) {
             measurement_list(unbuilt, tab)->set_width(w.ListView1.rect().width);
         }
-        unbuilt.monitoring_active = true;
+        unbuilt.polling.monitoring_active = true;
     }
 
     MainWindow unbuilt;
@@ -43,16 +43,16 @@ TEST_F(TableBuilds, HalvesJoinAtRow92IntoTheTableStartUpBuilds) {
     for (const SplitBuild& build : split_builds) {
         SCOPED_TRACE("tab " + std::to_string(build.tab));
         const ReportList& list = *measurement_list(unbuilt, build.tab);
-        unbuilt.monitoring_active = true;
+        unbuilt.polling.monitoring_active = true;
 
         build.first_half(unbuilt);
         EXPECT_EQ(list.columns().size(), 11U);
         EXPECT_EQ(list.row_count(), 91U);
-        EXPECT_TRUE(unbuilt.monitoring_active);
+        EXPECT_TRUE(unbuilt.polling.monitoring_active);
 
         build.second_half(unbuilt);
         EXPECT_EQ(list.row_count(), static_cast<std::size_t>(build.rows));
-        EXPECT_FALSE(unbuilt.monitoring_active);
+        EXPECT_FALSE(unbuilt.polling.monitoring_active);
 
         const ReportList& started = *measurement_list(w, build.tab);
         for (int row = 1; row <= build.rows; ++row) {
@@ -69,14 +69,14 @@ TEST_F(TableBuilds, SecondHalfWithoutTheFirstFailsBeforeStoppingMonitoring) {
         SCOPED_TRACE("tab " + std::to_string(build.tab));
         EXPECT_THROW(build.second_half(unbuilt), std::out_of_range);
         EXPECT_EQ(measurement_list(unbuilt, build.tab)->row_count(), 0U);
-        EXPECT_TRUE(unbuilt.monitoring_active);
+        EXPECT_TRUE(unbuilt.polling.monitoring_active);
     }
 }
 
 TEST_F(TableBuilds, SagTableIsBuiltInOneStepThatStopsMonitoring) {
     load_sag(unbuilt);
     EXPECT_EQ(unbuilt.ListView3.row_count(), 60U);
-    EXPECT_FALSE(unbuilt.monitoring_active);
+    EXPECT_FALSE(unbuilt.polling.monitoring_active);
 }
 
 // Column widths of the two TOD tables at the list widths the tables were designed against.

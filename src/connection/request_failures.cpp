@@ -1,0 +1,114 @@
+#include "connection/request_failures.h"
+
+#include "connection/connection_bar.h"
+#include "connection/tab_switching.h"
+#include "log/scan_rows.h"
+#include "tables/measurement_tabs.h"
+#include "transport/meter_connection.h"
+#include "window/main_window.h"
+#include "window/status_texts.h"
+
+namespace tarvik {
+
+namespace {
+
+void fail_measurement_request(MainWindow& w, const OutstandingRequest& request,
+                              RequestFailure failure) {
+    show_measurement_status(
+        w, failure == RequestFailure::timeout ? device_disconnected_status : invalid_reply_status);
+    if (request.kind == RequestKind::assignment_words) {
+        // No table cell was asked for. While monitoring runs the words are asked for again.
+        w.mapping.uar_read_pending = false;
+        if (w.cmdConnect.caption() == disconnect_caption) w.Timer5.set_enabled(true);
+    } else {
+        if (request.kind == RequestKind::poll_block) {
+            w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
+            w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
+        }
+        w.transport.length = request.registers;
+        if (!w.log.log_closed) log_failed_request(w);
+        // A poll block is skipped only while the index still names it.
+        if (request.kind != RequestKind::poll_block ||
+            w.polling.poll_block_index == request.block) {
+            ++w.polling.poll_block_index;
+        }
+    }
+    w.transport.data_recieve = false;
+    reconnect_after_failure(w);
+}
+
+void fail_search_page_request(MainWindow& w, RequestFailure failure) {
+    w.setup.network_update_pending = false;
+    w.error_in_scan.set_visible(true);
+    w.error_in_scan.set_text(failure == RequestFailure::timeout ? device_disconnected
+                                                                : invalid_reply);
+    w.ListView2.set_enabled(true);
+    w.setup.password_check_network = false;
+}
+
+void fail_setup_page_request(MainWindow& w, RequestFailure failure) {
+    w.dialogs.warning(read_write_4x_caption,
+                      failure == RequestFailure::timeout ? device_disconnected : invalid_reply);
+    w.enter_4x_value.set_text("");
+    close_meter_connection(w);
+    SSTab1_Click(w, 0);
+}
+
+void recover_on_setup_page(MainWindow& w) {
+    w.enter_4x_value.set_text("");
+    w.Timer4.set_enabled(false);
+    w.dialogs.warning(read_write_4x_caption, device_disconnected);
+    close_meter_connection(w);
+    w.enter_4x_value.set_text("");
+    SSTab1_Click(w, 0);
+}
+
+}  // namespace
+
+void fail_outstanding_request(MainWindow& w, RequestFailure failure) {
+    const OutstandingRequest request = w.transport.outstanding;
+    w.transport.outstanding = {};
+    w.Timer4.set_enabled(false);
+    const int tab = w.SSTab1.tab();
+    if (is_measurement_tab(tab)) {
+        fail_measurement_request(w, request, failure);
+    } else if (tab == tab_search_devices) {
+        fail_search_page_request(w, failure);
+    } else {
+        fail_setup_page_request(w, failure);
+    }
+}
+
+void recover_from_send_failure(MainWindow& w, RequestKind kind) {
+    const int tab = w.SSTab1.tab();
+    const bool setup_page = tab == tab_read_write_4x || tab == tab_user_assignable_mapping;
+    if (setup_page && kind != RequestKind::mapped_values) {
+        recover_on_setup_page(w);
+        return;
+    }
+    const bool measurement = is_measurement_tab(tab);
+    if (measurement) show_measurement_status(w, device_disconnected_status);
+    w.transport.send_failed = true;
+    w.Timer3.set_enabled(false);
+    // The assignment words fill no table cell: there is no block to log as failed or to skip.
+    if (kind != RequestKind::assignment_words) {
+        if (measurement && !w.log.log_closed) log_failed_request(w);
+        ++w.polling.poll_block_index;
+    }
+    w.transport.data_recieve = false;
+    reconnect_after_failure(w);
+}
+
+void Timer4_Timer(MainWindow& w) {
+    if (w.transport.outstanding.kind == RequestKind::none) {
+        w.Timer4.set_enabled(false);
+        return;
+    }
+    fail_outstanding_request(w, RequestFailure::timeout);
+}
+
+void transaction_Change(MainWindow& w) {
+    if (!measurement_request_outstanding(w)) w.Timer4.set_enabled(false);
+}
+
+}  // namespace tarvik

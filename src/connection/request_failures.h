@@ -1,0 +1,35 @@
+#pragma once
+
+#include "window/transport_state.h"
+
+namespace tarvik {
+
+struct MainWindow;
+
+enum class RequestFailure {
+    timeout,        // no reply came in time
+    invalid_reply,  // what came does not answer the request
+};
+
+// The request outstanding has failed; it is no longer awaited. On a measurement tab: the status
+// line tells, the block is logged as failed and skipped, and the socket is reconnected (at most
+// once a second) so that a late reply cannot land in a later block's cells. On tabs 0 and 3 a
+// message box tells and the page is entered again on a fresh connection. On tab 2 the search
+// page's status line tells.
+void fail_outstanding_request(MainWindow& w, RequestFailure failure);
+
+// A request of `kind` could not be sent. On the measurement tabs and tab 2: the lost meter is
+// reported, the failed block is logged and skipped, and the socket reconnected (at most once a
+// second). On tabs 0 and 3 a message box reports it and the page is entered again; the mapped
+// read, which those pages never send, is treated alike on every tab.
+void recover_from_send_failure(MainWindow& w, RequestKind kind);
+
+// The reply watchdog: the request outstanding was not answered in time.
+void Timer4_Timer(MainWindow& w);
+
+// Change handler of tab 0's status box: a text written there ends the wait for a request of the
+// setup pages. A poll of the measurement tabs keeps its watchdog: the key filters of the address
+// and port boxes write their hint there too.
+void transaction_Change(MainWindow& w);
+
+}  // namespace tarvik

@@ -1,0 +1,47 @@
+#include "modbus/reply_matching.h"
+
+#include <array>
+
+namespace tarvik::modbus {
+
+namespace {
+
+constexpr std::uint8_t exception_bit = 0x80;
+// Header, unit, function and the exception code.
+constexpr std::size_t exception_reply_size = 9;
+// Header, unit, function and the byte count before the register data.
+constexpr std::size_t read_reply_header_size = 9;
+
+constexpr std::array<std::string_view, 5> exception_texts{
+    "Exception : 01 Illegal Function",   "Exception : 02 Illegal Data Address",
+    "Exception : 03 Illegal Data Value", "Exception : 04 Slave Device Failure ",
+    "Exception : 05 Slave Device Busy",
+};
+
+bool identifiers_are_zero(std::span<const std::uint8_t> frame) {
+    return frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0;
+}
+
+}  // namespace
+
+ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uint8_t> frame) {
+    if (frame.size() < exception_reply_size || !identifiers_are_zero(frame)) {
+        return ReplyVerdict::mismatch;
+    }
+    const std::uint8_t function = frame[7];
+    if (function == (expected.function | exception_bit)) {
+        return frame.size() == exception_reply_size ? ReplyVerdict::exception
+                                                    : ReplyVerdict::mismatch;
+    }
+    const std::size_t data_bytes = 2U * expected.registers;
+    const bool whole_read_reply = function == expected.function && frame[8] == data_bytes &&
+                                  frame.size() == read_reply_header_size + data_bytes;
+    return whole_read_reply ? ReplyVerdict::answer : ReplyVerdict::mismatch;
+}
+
+std::string_view exception_text(int code) {
+    if (code < 1 || code > static_cast<int>(exception_texts.size())) return {};
+    return exception_texts[static_cast<std::size_t>(code - 1)];
+}
+
+}  // namespace tarvik::modbus

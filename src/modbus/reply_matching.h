@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tarvik::modbus {
+
+// The reply a read request is answered with: its function code and the registers it asked for.
+struct ExpectedReply {
+    std::uint8_t function = 0;
+    std::uint8_t registers = 0;
+};
+
+enum class ReplyVerdict {
+    answer,     // the normal reply to the request
+    exception,  // the request's exception reply: its function code with the top bit set
+    mismatch,   // anything else: another function, a wrong byte count, a function code of 0x80
+};
+
+// Whether a whole Modbus TCP frame answers the request, and how.
+ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uint8_t> frame);
+
+// The exception code of a frame match_reply found to be an exception reply.
+inline std::uint8_t exception_code(std::span<const std::uint8_t> frame) {
+    return frame[8];
+}
+
+// The register data of a frame match_reply found to be the normal answer to a read.
+inline std::span<const std::uint8_t> register_data(std::span<const std::uint8_t> frame) {
+    return frame.subspan(9);
+}
+
+// The text shown for an exception code 1 to 5; empty for any other code.
+std::string_view exception_text(int code);
+
+}  // namespace tarvik::modbus

@@ -1,0 +1,88 @@
+#include "transport/meter_connection.h"
+
+#include "transport/endpoint_text.h"
+#include "window/main_window.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int poll_reply_timeout_ms = 13000;
+
+void start_new_stream(MainWindow& w) {
+    w.transport.framing.reset();
+    ++w.transport.connection_generation;
+}
+
+}  // namespace
+
+void connect_to_meter(MainWindow& w) {
+    const auto address = parse_dotted_address(w.txtHost.text());
+    const auto port = parse_port(w.txtPort.text());
+    if (!address || !port) return;
+    w.sockMain.set_remote(dotted_address_text(*address), *port);
+    start_new_stream(w);
+    w.sockMain.connect();
+    w.transport.connection_established = true;
+}
+
+void switch_to_tcp(MainWindow& w) {
+    if (w.sockMain.protocol() != SocketProtocol::udp) return;
+    close_meter_connection(w);
+    w.sockMain.set_protocol(SocketProtocol::tcp);
+}
+
+void connection_check(MainWindow& w) {
+    switch_to_tcp(w);
+    if (!w.transport.connection_established) connect_to_meter(w);
+}
+
+void forget_outstanding_request(MainWindow& w) {
+    w.transport.outstanding = {};
+    w.transport.data_recieve = false;
+    w.Timer4.set_enabled(false);
+}
+
+void close_meter_connection(MainWindow& w) {
+    w.sockMain.close();
+    w.transport.connection_established = false;
+    start_new_stream(w);
+    forget_outstanding_request(w);
+}
+
+void abandon_outstanding_request(MainWindow& w) {
+    if (w.transport.outstanding.kind != RequestKind::none) {
+        close_meter_connection(w);
+    } else {
+        forget_outstanding_request(w);
+    }
+}
+
+void open_discovery_socket(MainWindow& w) {
+    w.sockMain.close();
+    start_new_stream(w);
+    w.transport.outstanding = {};
+    w.transport.connection_established = true;
+    w.sockMain.set_protocol(SocketProtocol::udp);
+    w.sockMain.set_remote(discovery_address, discovery_port);
+}
+
+void reconnect_after_failure(MainWindow& w) {
+    if (w.transport.reconnect_holdoff.enabled()) return;
+    close_meter_connection(w);
+    connect_to_meter(w);
+    w.transport.reconnect_holdoff.set_enabled(true);
+}
+
+bool measurement_request_outstanding(const MainWindow& w) {
+    const RequestKind kind = w.transport.outstanding.kind;
+    return kind == RequestKind::poll_block || kind == RequestKind::mapped_values ||
+           kind == RequestKind::assignment_words;
+}
+
+void arm_poll_watchdog(MainWindow& w) {
+    w.Timer4.set_interval(poll_reply_timeout_ms);
+    w.Timer4.set_enabled(true);
+}
+
+}  // namespace tarvik

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+struct MainWindow;
+
+// Points the socket at the address and port of the connection bar and issues the connect;
+// nothing waits for it. Connects nothing while either box holds no valid value.
+void connect_to_meter(MainWindow& w);
+
+// A socket left in UDP by the device search is closed and turned back to TCP.
+void switch_to_tcp(MainWindow& w);
+
+// Makes sure of a TCP socket before a request: switches a socket left in UDP by the device
+// search back to TCP, and connects when no connect has been issued.
+void connection_check(MainWindow& w);
+
+// Closes the socket. The request outstanding cannot be answered any more and is forgotten.
+void close_meter_connection(MainWindow& w);
+
+// Forgets the request outstanding: no reply is awaited and none will be taken.
+void forget_outstanding_request(MainWindow& w);
+
+// Stops waiting for the request outstanding. A request that has gone out is dropped with its
+// connection, so that its late reply cannot be read as the answer to a later one.
+void abandon_outstanding_request(MainWindow& w);
+
+// Turns the socket into the device search's UDP socket, aimed at the discovery port of every
+// meter; the TCP connection and any request on it are dropped.
+void open_discovery_socket(MainWindow& w);
+
+// The reconnect of a failure recovery: at most one a second; inside that second the socket is
+// left as it is.
+void reconnect_after_failure(MainWindow& w);
+
+// A poll, the mapped read or the assignment-word read of the measurement tabs is outstanding.
+bool measurement_request_outstanding(const MainWindow& w);
+
+// Gives a poll, the mapped read or the assignment-word read that has gone out 13 s to be
+// answered.
+void arm_poll_watchdog(MainWindow& w);
+
+// The device search's probe: the byte "D" to every meter on the network, at UDP port 30303.
+inline constexpr std::uint8_t discovery_probe = 0x44;
+inline constexpr const char* discovery_address = "255.255.255.255";
+inline constexpr int discovery_port = 30303;
+
+}  // namespace tarvik

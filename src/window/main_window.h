@@ -1,0 +1,140 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/check_box.h"
+#include "platform/clock.h"
+#include "platform/combo_box.h"
+#include "platform/command_button.h"
+#include "platform/dialogs.h"
+#include "platform/frame.h"
+#include "platform/label.h"
+#include "platform/option_button.h"
+#include "platform/report_list.h"
+#include "platform/scheduler.h"
+#include "platform/socket.h"
+#include "platform/tab_control.h"
+#include "platform/text_box.h"
+#include "platform/timer.h"
+#include "window/device_status_window.h"
+#include "window/log_state.h"
+#include "window/mapping_state.h"
+#include "window/polling_state.h"
+#include "window/setup_state.h"
+#include "window/transport_state.h"
+
+namespace tarvik {
+
+struct ScreenSize {
+    double width_twips = 0;
+    double height_twips = 0;
+};
+
+// What the window is given by the platform it runs on.
+struct MainWindowPorts {
+    Scheduler& scheduler;
+    Clock& clock;
+    Dialogs& dialogs;
+    Socket& socket;
+    ScreenSize screen;
+    std::filesystem::path log_folder;
+};
+
+// The tabs of SSTab1.
+enum Tab : int {
+    tab_read_write_4x = 0,
+    tab_read_only_3x = 1,
+    tab_search_devices = 2,
+    tab_user_assignable_mapping = 3,
+    tab_sag_swell = 4,
+    tab_tod_summary = 5,
+    tab_tod_zonewise = 6,
+    tab_user_assigned_register = 7,
+};
+
+// The main window: its ports, its controls, and its state grouped by the subsystem that owns each
+// member. Created with all members zero, false or empty; Form_Load gives the start-up values.
+struct MainWindow {
+    explicit MainWindow(const MainWindowPorts& ports);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    // Ports.
+    Scheduler& scheduler;
+    Clock& clock;
+    Dialogs& dialogs;
+    Socket& sockMain;
+    const ScreenSize screen;
+    const std::filesystem::path log_folder;
+
+    // State, by subsystem.
+    TransportState transport{scheduler};
+    PollingState polling;
+    LogState log;
+    SetupState setup;
+    MappingState mapping;
+
+    // The window itself.
+    std::string caption = "Power Quality Monitor TARVIK Ver 1.00";
+    TwipsRect window_rect;
+
+    // Connection bar.
+    Label Label1;
+    TextBox txtHost;
+    Label Label2;
+    TextBox txtPort;
+    CommandButton cmdConnect;
+    Label Label3;
+    Label excel_label;
+    TextBox excel_address;
+    Label Label36;
+    Label lbldate;
+    Label Label37;
+    Label lbltime;
+
+    // The two hidden polling mode options.
+    OptionGroup polling_mode_group;
+    OptionButton normal_data{polling_mode_group};
+    OptionButton mapped_data{polling_mode_group};
+
+    TabControl SSTab1;
+
+    // Tab 0 "Read/Write (4x)".
+    ComboBox Combo1;
+    Frame Frame1;
+    TextBox enter_4x_value;
+    CommandButton SEND;
+    Frame Frame2;
+    OptionGroup read_write_group;
+    OptionButton read_select{read_write_group};
+    OptionButton write_select{read_write_group};
+    TextBox transaction;
+
+    // Tab 2 "Search Devices".
+    ReportList ListView2;
+    TextBox error_in_scan;
+    Frame password_check;
+
+    // The measurement tables and their shared status box.
+    ReportList ListView1;
+    ReportList ListView3;
+    ReportList ListView4;
+    ReportList ListView5;
+    ReportList ListView6;
+    TextBox ipaddress_check_for_3x;
+
+    Timer Timer1;
+    Timer Timer2;
+    Timer Timer3;
+    Timer Timer4;
+    Timer Timer5;
+    Timer Timer6;
+    Timer Timer7;
+
+    // The status window "DEVICE_STATUS".
+    DeviceStatusWindow Form6;
+};
+
+}  // namespace tarvik
