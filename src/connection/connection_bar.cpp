@@ -1,5 +1,6 @@
 #include "connection/connection_bar.h"
 
+#include "connection/poll_tick.h"
 #include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "tables/measurement_tabs.h"
@@ -86,13 +87,18 @@ void cmdConnect_Click(MainWindow& w) {
         w.Timer4.set_enabled(false);
         return;
     }
-    if (!parse_port(w.txtPort.text())) {
+    const bool disconnecting = w.polling.connection_status;
+    // A port that is no longer valid must not keep monitoring, and its log, from being stopped.
+    if (!disconnecting && !parse_port(w.txtPort.text())) {
         show_measurement_status(w, invalid_port);
         return;
     }
-    w.Timer5.set_enabled(true);
+    // The words are read for the monitoring that starts; after DISCONNECT nothing would use them.
+    if (!disconnecting) start_assignment_word_read(w);
     w.polling.list_row = 1;
     w.polling.list_value_column = 2;
+    // After DISCONNECT nothing still on its way is waited for, nor its watchdog left running.
+    if (disconnecting) forget_outstanding_request(w);
     connection_check(w);
     w.setup.network_update_pending = false;
     w.ipaddress_check_for_3x.set_visible(false);
@@ -105,7 +111,7 @@ void cmdConnect_Click(MainWindow& w) {
         w.polling.host_changed = false;
     }
     if (!w.log.log_name_edited) w.excel_address.set_text(log_file_name(w));
-    if (w.polling.connection_status) {
+    if (disconnecting) {
         disconnect(w, *polling);
     } else {
         connect(w, *polling);

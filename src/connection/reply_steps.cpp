@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "connection/connection_bar.h"
 #include "connection/exception_reply.h"
+#include "connection/poll_tick.h"
 #include "log/scan_rows.h"
 #include "modbus/float_codec.h"
 #include "modbus/reply_matching.h"
@@ -60,10 +62,7 @@ void store_assignment_words(MainWindow& w, std::span<const std::uint8_t> data) {
         w.mapping.uar_assignments[k] =
             static_cast<std::uint16_t>(data[2 * k] << 8 | data[2 * k + 1]);
     }
-    if (monitoring(w)) w.Timer1.set_enabled(true);
-    // The words are in: read once per start, not every 50 ms until a tick happens to find a
-    // request outstanding (after DISCONNECT, for ever). The mapped cycle starts the next read.
-    w.Timer5.set_enabled(false);
+    end_assignment_word_read(w, true);
 }
 
 void collect_mapped_values(MainWindow& w, const std::vector<double>& values) {
@@ -106,6 +105,16 @@ void measurement_status(MainWindow& w, std::optional<int> exception_code) {
     clear_polling_flags(w);
 }
 
+// The meter refused the word read: the status line says so; no table cell was asked for, so
+// nothing is logged.
+void refused_assignment_word_read(MainWindow& w, int exception_code) {
+    end_assignment_word_read(w, false);
+    if (!any_polling_flag(w)) return;
+    const std::string_view text = modbus::exception_text(exception_code);
+    if (!text.empty()) show_measurement_status(w, std::string(text));
+    clear_polling_flags(w);
+}
+
 }  // namespace
 
 void take_reply(MainWindow& w, const OutstandingRequest& request,
@@ -122,7 +131,11 @@ void take_reply(MainWindow& w, const OutstandingRequest& request,
     } else {
         take_data(w, request, modbus::register_data(frame));
     }
-    measurement_status(w, exception_code);
+    if (request.kind == RequestKind::assignment_words && exception_code) {
+        refused_assignment_word_read(w, *exception_code);
+    } else {
+        measurement_status(w, exception_code);
+    }
     if (exception_code && w.SSTab1.tab() == tab_user_assignable_mapping) {
         show_exception_reply(w, *exception_code);
     }

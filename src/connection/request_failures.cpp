@@ -1,6 +1,7 @@
 #include "connection/request_failures.h"
 
 #include "connection/connection_bar.h"
+#include "connection/poll_tick.h"
 #include "connection/tab_switching.h"
 #include "log/scan_rows.h"
 #include "tables/measurement_tabs.h"
@@ -17,9 +18,8 @@ void fail_measurement_request(MainWindow& w, const OutstandingRequest& request,
     show_measurement_status(
         w, failure == RequestFailure::timeout ? device_disconnected_status : invalid_reply_status);
     if (request.kind == RequestKind::assignment_words) {
-        // No table cell was asked for. While monitoring runs the words are asked for again.
-        w.mapping.uar_read_pending = false;
-        if (w.cmdConnect.caption() == disconnect_caption) w.Timer5.set_enabled(true);
+        // No table cell was asked for: nothing to log or skip.
+        end_assignment_word_read(w, false);
     } else {
         if (request.kind == RequestKind::poll_block) {
             w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
@@ -91,7 +91,9 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
     w.transport.send_failed = true;
     w.Timer3.set_enabled(false);
     // The assignment words fill no table cell: there is no block to log as failed or to skip.
-    if (kind != RequestKind::assignment_words) {
+    if (kind == RequestKind::assignment_words) {
+        end_assignment_word_read(w, false);
+    } else {
         if (measurement && !w.log.log_closed) log_failed_request(w);
         ++w.polling.poll_block_index;
     }

@@ -72,6 +72,9 @@ void enter_measurement_tab(MainWindow& w, int tab) {
 void leave_monitoring(MainWindow& w) {
     hide_mode_options(w);
     w.Timer1.set_enabled(false);
+    // The assignment words are read again by the next CONNECT; a read failing here would keep
+    // reporting on a page that polls nothing.
+    w.Timer5.set_enabled(false);
     w.polling.mapped_value_count = 0;
     abandon_outstanding_request(w);
     w.polling.poll_block_index = 0;

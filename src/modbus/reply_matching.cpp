@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "modbus/request_frames.h"
+
 namespace tarvik::modbus {
 
 namespace {
@@ -18,14 +20,16 @@ constexpr std::array<std::string_view, 5> exception_texts{
     "Exception : 05 Slave Device Busy",
 };
 
-bool identifiers_are_zero(std::span<const std::uint8_t> frame) {
-    return frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0;
+// Transaction and protocol identifiers 0, and the unit the request went to.
+bool header_is_ours(std::span<const std::uint8_t> frame) {
+    return frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0 &&
+           frame[6] == unit_identifier;
 }
 
 }  // namespace
 
 ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uint8_t> frame) {
-    if (frame.size() < exception_reply_size || !identifiers_are_zero(frame)) {
+    if (frame.size() < exception_reply_size || !header_is_ours(frame)) {
         return ReplyVerdict::mismatch;
     }
     const std::uint8_t function = frame[7];

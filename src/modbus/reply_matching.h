@@ -16,10 +16,11 @@ struct ExpectedReply {
 enum class ReplyVerdict {
     answer,     // the normal reply to the request
     exception,  // the request's exception reply: its function code with the top bit set
-    mismatch,   // anything else: another function, a wrong byte count, a function code of 0x80
+    mismatch,   // anything else: another unit or function, a wrong byte count, function 0x80
 };
 
-// Whether a whole Modbus TCP frame answers the request, and how.
+// Whether a whole Modbus TCP frame answers the request, and how. A frame from another unit (a
+// gateway's answer for another meter) answers nothing.
 ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uint8_t> frame);
 
 // The exception code of a frame match_reply found to be an exception reply.

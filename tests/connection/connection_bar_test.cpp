@@ -5,6 +5,7 @@
 #include "connection/connection_bar.h"
 #include "polling_fixture.h"
 #include "window/main_window.h"
+#include "window/status_texts.h"
 
 namespace tarvik {
 namespace {
@@ -121,15 +122,40 @@ TEST_F(ConnectionBar, ConnectDisconnectConnectKeepsTheSocketAndOpensANewLog) {
     EXPECT_EQ(socket.closes, closes);
 }
 
-TEST_F(ConnectionBar, AfterDisconnectTheAssignmentWordsAreReadOnceNotForEver) {
+TEST_F(ConnectionBar, AfterDisconnectNothingMoreIsAskedOfTheMeter) {
     connect_on(tab_read_only_3x);
     run_meter(1000);
     w.cmdConnect.click();
-    run_meter(500);
-    EXPECT_FALSE(w.Timer5.enabled());
     const std::size_t sent = socket.sent.size();
     run_meter(5000);
+    EXPECT_FALSE(w.Timer5.enabled());
     EXPECT_EQ(socket.sent.size(), sent);
+}
+
+TEST_F(ConnectionBar, DisconnectStopsMonitoringAndSavesTheLogWhateverThePortBoxHolds) {
+    for (const char* port : {"", "0", "65536"}) {
+        connect_on(tab_read_only_3x);
+        run_meter(500);
+        const std::string log = w.excel_address.text();
+        w.txtPort.set_text(port);
+        w.cmdConnect.click();
+        EXPECT_EQ(w.cmdConnect.caption(), "CONNECT") << port;
+        EXPECT_FALSE(w.Timer1.enabled()) << port;
+        EXPECT_TRUE(std::filesystem::exists(log)) << port;
+        w.txtPort.set_text("502");
+    }
+}
+
+TEST_F(ConnectionBar, DisconnectDropsThePollOnItsWayAndItsWatchdog) {
+    connect_on(tab_read_only_3x);
+    send_block_unanswered(3);
+    const int closes = socket.closes;
+    w.cmdConnect.click();
+    EXPECT_FALSE(w.Timer4.enabled());
+
+    run_silent_meter(20000);
+    EXPECT_NE(w.ipaddress_check_for_3x.text(), device_disconnected_status);
+    EXPECT_EQ(socket.closes, closes) << "nothing is reconnected after the user disconnected";
 }
 
 TEST_F(ConnectionBar, AnAddressEditDuringMonitoringStopsItAndDropsTheSocketButNotTheLog) {

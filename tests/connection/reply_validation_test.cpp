@@ -30,6 +30,11 @@ Frame with_transaction_id(Frame frame) {
     return frame;
 }
 
+Frame from_unit(Frame frame, std::uint8_t unit) {
+    frame[6] = unit;
+    return frame;
+}
+
 Frame data_bytes(std::size_t count) {
     return Frame(count, 0x41);
 }
@@ -44,6 +49,8 @@ std::vector<BadReply> bad_replies() {
         {"ExceptionOfAnotherFunction", modbus_frame({0x83, 0x02})},
         {"ExceptionWithTrailingBytes", modbus_frame({0x84, 0x02, 0x00})},
         {"NotOurTransaction", with_transaction_id(forty_register_reply())},
+        {"AnotherUnitsAnswer", from_unit(forty_register_reply(), 7)},
+        {"AnotherUnitsException", from_unit(testing::exception_reply(4, 2), 7)},
         {"ValidModbusButLongerThanTheReceiveBuffer", read_reply(4, data_bytes(240))},
         {"LengthFieldBeyondAModbusFrame",
          Frame{0x00, 0x00, 0x00, 0x00, 0x01, 0x2C, 0x01, 0x04, 0xFF}},
