@@ -36,8 +36,8 @@ class LoggingWindow {
     LoggingWindow()
         : folder_(std::filesystem::temp_directory_path() /
                   ("tarvik-log-bench-" + std::to_string(::getpid()))),
-          window_(std::make_unique<MainWindow>(
-              MainWindowPorts{loop_, loop_, dialogs_, socket_, {19200, 16200}, folder_})) {
+          window_(std::make_unique<MainWindow>(MainWindowPorts{
+              loop_, loop_, dialogs_, socket_, {19200, 16200}, folder_, folder_ / "fallback"})) {
         open_main_window(*window_);
         MainWindow& w = *window_;
         w.SSTab1.on_click = nullptr;

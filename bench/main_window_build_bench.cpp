@@ -17,7 +17,8 @@ void BuildMainWindow(benchmark::State& state) {
     tarvik::testing::RecordingDialogs dialogs;
     tarvik::testing::ScriptedSocket socket;
     for (auto _ : state) {
-        tarvik::MainWindow model({loop, loop, dialogs, socket, {28800, 16200}, "/tmp/unused"});
+        tarvik::MainWindow model(
+            {loop, loop, dialogs, socket, {28800, 16200}, "/tmp/unused", "/tmp/unused"});
         tarvik::open_main_window(model);
         tarvik::qt::MainWindowView view(model);
         benchmark::DoNotOptimize(&view);

@@ -44,7 +44,13 @@ int main(int argc, char** argv) {
         tarvik::qt::QtClock clock;
         tarvik::qt::QtSocket socket;
         tarvik::testing::RecordingDialogs dialogs;
-        tarvik::MainWindow w({scheduler, clock, dialogs, socket, {19200, 16200}, log_folder});
+        tarvik::MainWindow w({scheduler,
+                              clock,
+                              dialogs,
+                              socket,
+                              {19200, 16200},
+                              log_folder,
+                              log_folder / "fallback"});
         tarvik::open_main_window(w);
         const auto take_reply = socket.on_data_arrival;
         socket.on_data_arrival = [&](std::span<const std::uint8_t> bytes,

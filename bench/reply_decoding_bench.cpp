@@ -36,7 +36,8 @@ void FortyRegisterReplyIntoTwentyCells(benchmark::State& state) {
     tarvik::testing::RecordingDialogs dialogs;
     tarvik::testing::ScriptedSocket socket;
     {
-        tarvik::MainWindow w({loop, loop, dialogs, socket, {19200, 16200}, folder});
+        tarvik::MainWindow w(
+            {loop, loop, dialogs, socket, {19200, 16200}, folder, folder / "fallback"});
         tarvik::open_main_window(w);
         w.SSTab1.set_tab(tarvik::tab_read_only_3x);
         w.txtHost.set_text("192.168.1.10");

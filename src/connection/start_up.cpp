@@ -52,6 +52,8 @@ void refuse_close(MainWindow& w, int& cancel) {
     w.polling.connection_status = false;
     w.cmdConnect.set_caption("CONNECT");
     cancel = 1;
+    // The open log is saved under the name the user is now asked for.
+    w.log.log_location.clear();
     w.excel_address.set_text(log_folder_text(w));
     if (is_measurement_tab(w.SSTab1.tab())) {
         w.ipaddress_check_for_3x.set_enabled(true);

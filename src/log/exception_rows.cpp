@@ -4,6 +4,7 @@
 
 #include "log/log_blocks.h"
 #include "log/log_cells.h"
+#include "log/log_rotation.h"
 #include "log/log_tables.h"
 #include "log/request_rows.h"
 #include "window/main_window.h"
@@ -64,8 +65,10 @@ void log_exception(MainWindow& w, int code) {
         start_header_on_fresh_workbook(w);
         write_request_rows(w, *table, text, RowDate::on_first_label);
     } else if (w.polling.poll_block_index == after_first_block) {
-        // The meter is failing or busy at the first block: ask for it again.
+        // The meter is failing or busy at the first block: ask for it again. Its scan may never
+        // reach its last label, so an hourly rotation that is due happens here.
         w.polling.poll_block_index = 1;
+        if (w.log.rotation_requested) scan_end_rotation(w);
         start_header_on_fresh_workbook(w);
         write_exception_notice(w, text);
     } else {

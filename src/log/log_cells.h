@@ -16,8 +16,8 @@ struct CellFormat {
 inline constexpr CellFormat bold{true, false};
 inline constexpr CellFormat bold_12{true, true};
 
-// The header of every scan starts on the next worksheet once the sheet has passed this row.
-inline constexpr double sheet_rollover_row = 65468;
+// The rows of a scan header: address, query, response, a blank row and the column headings.
+inline constexpr int scan_header_rows = 5;
 
 // Adds 1 to log_row, first moving to the next worksheet when the sheet has no row left, so no
 // row is ever lost past the last row an .xls sheet has.

@@ -1,8 +1,13 @@
 #include "log/log_save.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "log/log_location.h"
 #include "platform/workbook/application.h"
@@ -14,49 +19,113 @@ namespace {
 
 const char* const message_caption = "Measurement log";
 
-bool saved_as(workbook::Workbook& book, const std::filesystem::path& path) {
+struct Saved {
+    std::filesystem::path path;
+    std::string failure;
+};
+
+Saved save_new(workbook::Workbook& book, const std::filesystem::path& path) {
     try {
-        book.save_as(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {book.save_as_new(path), ""};
+    } catch (const std::exception& error) {
+        return {"", error.what()};
     }
 }
 
-std::string fallback_message(const std::string& named, bool saved,
-                             const std::filesystem::path& fallback, const std::string& folder) {
-    std::string text = named.empty() ? "The log had no file name."
-                                     : "The log could not be saved as " + named + ".";
-    if (saved) return text + " It was saved as " + fallback.string() + ".";
-    return text + " It could not be saved in " + folder + " either, and is lost.";
+// Why nothing can be saved in `folder`, or "" when a file can be made there.
+std::string folder_problem(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return "it is not a folder";
+    std::string probe = (folder / ".tarvik-probe.XXXXXX").string();
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0) return std::error_code(errno, std::generic_category()).message();
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return "";
+}
+
+// The folders a log goes into when its own name cannot take it, in order, made when missing.
+std::vector<std::filesystem::path> fallback_folders(const MainWindow& w) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& folder : {w.log_folder, w.fallback_log_folder}) {
+        if (folder.empty()) continue;
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::string where_it_went(const std::optional<std::filesystem::path>& named,
+                          const std::string& named_failure, const Saved& saved) {
+    std::string text;
+    if (!named) {
+        text = "The log had no file name.";
+    } else if (named_failure.empty()) {
+        text = "The log file " + named->string() + " exists already.";
+    } else {
+        text = "The log could not be saved as " + named->string() + " (" + named_failure + ").";
+    }
+    return text + " It was saved as " + saved.path.string() + ".";
 }
 
 void save_log(MainWindow& w) {
-    const std::string& box = w.excel_address.text();
-    const std::string folder = log_folder_text(w);
-    std::error_code ignored;
-    const bool named =
-        !box.empty() && box != folder && !std::filesystem::is_directory(box, ignored);
-    if (named && saved_as(*w.log.log_workbook, unused_log_path(box))) return;
-
-    std::filesystem::create_directories(w.log_folder, ignored);
-    const std::filesystem::path fallback = unused_log_path(log_file_name(w));
-    const bool saved = saved_as(*w.log.log_workbook, fallback);
-    w.dialogs.warning(message_caption, fallback_message(named ? box : "", saved, fallback, folder));
+    workbook::Workbook& book = *w.log.log_workbook;
+    std::optional<std::filesystem::path> named = named_log_path(w, w.log.log_location);
+    // A workbook opened with no name takes the one typed since.
+    if (!named) named = named_log_path(w, w.excel_address.text());
+    std::string named_failure;
+    if (named) {
+        const Saved saved = save_new(book, *named);
+        if (saved.failure.empty()) {
+            if (saved.path != *named) {
+                w.dialogs.warning(message_caption, where_it_went(named, "", saved));
+            }
+            return;
+        }
+        named_failure = saved.failure;
+    }
+    std::string last_failure = named_failure;
+    const std::string generated = std::filesystem::path(log_file_name(w)).filename().string();
+    for (const std::filesystem::path& folder : fallback_folders(w)) {
+        const Saved saved = save_new(book, folder / generated);
+        if (saved.failure.empty()) {
+            w.dialogs.warning(message_caption, where_it_went(named, named_failure, saved));
+            return;
+        }
+        last_failure = saved.failure;
+    }
+    w.dialogs.warning(message_caption, "The log could not be saved in " + w.log_folder.string() +
+                                           " nor in " + w.fallback_log_folder.string() + " (" +
+                                           last_failure + ") and is lost.");
 }
 
 }  // namespace
 
-std::filesystem::path unused_log_path(const std::filesystem::path& path) {
+std::optional<std::filesystem::path> named_log_path(const MainWindow& w, const std::string& text) {
+    if (text.empty() || text == log_folder_text(w)) return std::nullopt;
+    std::filesystem::path path(text);
+    if (path.is_relative()) path = w.log_folder / path;
     std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) return path;
-    const std::filesystem::path stem = path.parent_path() / path.stem();
-    const std::string extension = path.extension().string();
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = stem;
-        candidate += "_" + std::to_string(n) + extension;
-        if (!std::filesystem::exists(candidate, ignored)) return candidate;
+    if (!path.has_filename() || std::filesystem::is_directory(path, ignored)) return std::nullopt;
+    return path;
+}
+
+void check_log_destination(MainWindow& w) {
+    const auto named = named_log_path(w, w.log.log_location);
+    const std::filesystem::path folder = named ? named->parent_path() : w.log_folder;
+    const std::string problem = folder_problem(folder);
+    if (problem.empty()) return;
+    std::string instead;
+    for (const std::filesystem::path& fallback : fallback_folders(w)) {
+        if (folder_problem(fallback).empty()) {
+            instead = " It will be saved in " + fallback.string() + " instead.";
+            break;
+        }
     }
+    if (instead.empty()) instead = " No other folder can take it either.";
+    w.dialogs.warning(message_caption, "The log cannot be saved in " + folder.string() + " (" +
+                                           problem + ")." + instead);
 }
 
 void save_and_quit_log(MainWindow& w) {

@@ -24,7 +24,8 @@ std::optional<LogTable> selected_log_table(MainWindow& w) {
     const MeasurementTab* tab = measurement_tab(w.SSTab1.tab());
     if (tab == nullptr) return std::nullopt;
     const std::vector<TableEntry>& entries = tab->entries();
-    return LogTable{&(w.*tab->list), entries.front().label, entries.back().label};
+    return LogTable{&(w.*tab->list), entries.front().label, entries.back().label,
+                    static_cast<int>(entries.size())};
 }
 
 std::string_view current_label(const MainWindow& w, const LogTable& table) {

@@ -14,6 +14,7 @@ struct LogTable {
     ReportList* list = nullptr;
     std::string_view first_label;
     std::string_view last_label;
+    int entry_count = 0;
 
     int row_count() const;
 };

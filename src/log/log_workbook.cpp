@@ -24,9 +24,10 @@ void open_log_workbook(MainWindow& w) {
     w.Timer2.set_enabled(true);
     w.log.query_number = 1;
     w.log.log_closed = false;
-    // A folder that cannot be made shows at the save, which then tells the user.
+    w.log.log_location = w.excel_address.text();
     std::error_code ignored;
     std::filesystem::create_directories(w.log_folder, ignored);
+    check_log_destination(w);
 }
 
 void connection_start_timing(MainWindow& w) {

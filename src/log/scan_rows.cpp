@@ -5,6 +5,7 @@
 #include "log/log_rotation.h"
 #include "log/log_tables.h"
 #include "log/request_rows.h"
+#include "platform/workbook/cell_address.h"
 #include "window/main_window.h"
 
 namespace tarvik {
@@ -38,10 +39,15 @@ void write_last_row_and_rotate(MainWindow& w, std::string_view label, std::strin
     scan_end_rotation(w);
 }
 
-// A scan's rows start on a fresh worksheet once the sheet is nearly full, below their header.
+// A scan starts on the next worksheet when its header and rows would not all fit on this one,
+// so a scan is never divided; an hourly rotation still due (its scan never reached its last
+// label) is carried out first.
 void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string_view label) {
     if (label != table.first_label) return;
-    if (w.log.log_row > sheet_rollover_row) change_log_worksheet(w);
+    if (w.log.rotation_requested) scan_end_rotation(w);
+    if (w.log.log_row + scan_header_rows + table.entry_count > workbook::max_row_number) {
+        change_log_worksheet(w);
+    }
     write_scan_header(w);
 }
 

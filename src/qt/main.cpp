@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <exception>
 #include <iostream>
 
@@ -32,7 +33,12 @@ int main(int argc, char** argv) {
     tarvik::qt::QtSocket socket;
     const std::filesystem::path log_folder =
         std::filesystem::path(QDir::homePath().toStdString()) / "TARVIK_LOG_FILES";
-    tarvik::MainWindow window({scheduler, clock, dialogs, socket, screen_size(), log_folder});
+    const std::filesystem::path fallback_log_folder =
+        std::filesystem::path(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString()) /
+        "tarvik" / "TARVIK_LOG_FILES";
+    tarvik::MainWindow window(
+        {scheduler, clock, dialogs, socket, screen_size(), log_folder, fallback_log_folder});
     try {
         tarvik::open_main_window(window);
     } catch (const std::exception& error) {

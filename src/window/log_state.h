@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace tarvik {
 
@@ -23,6 +24,8 @@ struct LogState {
     std::unique_ptr<workbook::Application> excel_application;
     workbook::Workbook* log_workbook = nullptr;
     workbook::Worksheet* log_worksheet = nullptr;
+    // The "Location:" text the open workbook was opened or rotated with: where it is saved.
+    std::string log_location;
 
     double log_row = 0;
     std::int32_t log_sheet_index = 0;

@@ -96,6 +96,7 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
       sockMain(ports.socket),
       screen(ports.screen),
       log_folder(ports.log_folder),
+      fallback_log_folder(ports.fallback_log_folder),
       SSTab1({"Read/Write (4x)", "Read Only (3x)", "Search Devices", "User Assignable Mapping",
               "Sag/Swell/Overcurrent", "TOD Summary Data", "TOD Zonewise Data",
               "User Assigned Register"},

@@ -39,6 +39,8 @@ struct MainWindowPorts {
     Socket& socket;
     ScreenSize screen;
     std::filesystem::path log_folder;
+    // Where a log goes when neither its own name nor the log folder can take it.
+    std::filesystem::path fallback_log_folder;
 };
 
 // The tabs of SSTab1.
@@ -68,6 +70,7 @@ struct MainWindow {
     Socket& sockMain;
     const ScreenSize screen;
     const std::filesystem::path log_folder;
+    const std::filesystem::path fallback_log_folder;
 
     // State, by subsystem.
     TransportState transport{scheduler};

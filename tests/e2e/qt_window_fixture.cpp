@@ -44,8 +44,13 @@ bool run_events_until(const std::function<bool()>& done, std::chrono::millisecon
 
 QtWindowFixture::QtWindowFixture()
     : log_folder(make_log_folder()),
-      window(std::make_unique<MainWindow>(MainWindowPorts{
-          scheduler, clock, dialogs, socket, {19200, 16200}, log_folder / "TARVIK_LOG_FILES"})),
+      window(std::make_unique<MainWindow>(MainWindowPorts{scheduler,
+                                                          clock,
+                                                          dialogs,
+                                                          socket,
+                                                          {19200, 16200},
+                                                          log_folder / "TARVIK_LOG_FILES",
+                                                          log_folder / "fallback"})),
       w(*window) {
     open_main_window(w);
 }

@@ -115,6 +115,37 @@ TEST_F(LogRotation, ScansThatEndInExceptionRepliesRotateToo) {
     EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
 }
 
+// A meter failing or busy at the first block never lets its scan reach the last label.
+TEST_F(LogRotation, AMeterBusyAtTheFirstBlockStillGetsItsHourlyRotation) {
+    connect();
+    const auto first = location();
+    log_values(0, 10);
+    loop.advance(hour_ms);
+    ASSERT_TRUE(w.log.rotation_requested);
+
+    for (const int code : {5, 4}) {
+        set_current_entry(0);
+        w.transport.length = 40;
+        w.polling.poll_block_index = 2;
+        log_exception(w, code);
+    }
+
+    EXPECT_FALSE(w.log.rotation_requested);
+    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
+    EXPECT_EQ(read_log(first).row(0, 4 + 5 + 11)[0], "VA2") << "the hour before is saved";
+    const XlsBook next = disconnect_and_read();
+    EXPECT_EQ(next.row(0, 2), (XlsRow{"Connection Established Timing"}));
+}
+
+TEST_F(LogRotation, ARotationStillDueIsCarriedOutAtTheNextScansFirstLabel) {
+    connect();
+    log_values(0, 10);
+    loop.advance(hour_ms);
+    log_values(0, 0);
+    EXPECT_FALSE(w.log.rotation_requested);
+    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
+}
+
 TEST_F(LogRotation, WhenMonitoringHasStoppedTheHourlyTickClosesTheLog) {
     connect();
     const auto first = location();

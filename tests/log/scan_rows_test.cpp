@@ -168,18 +168,20 @@ class SheetRollover : public testing::LogFixture {
     }
 };
 
-TEST_F(SheetRollover, AScanStartsOnTheNextSheetOncePastRow65468) {
+// A tab 1 scan is its five header rows and 271 value rows: from row 65260 it ends on row 65536.
+TEST_F(SheetRollover, AScanStartsOnTheNextSheetWhenItWouldNotFitWhole) {
     connect();
-    scan_from_row(65468);
+    scan_from_row(65260, 271);
     EXPECT_EQ(w.log.log_sheet_index, 1);
-    EXPECT_EQ(w.log.log_row, 65474);
-    scan_from_row(65469);
+    EXPECT_EQ(w.log.log_row, 65536);
+    scan_from_row(65261);
     EXPECT_EQ(w.log.log_sheet_index, 2);
     EXPECT_EQ(w.log.log_row, 6);
     const XlsBook book = disconnect_and_read();
 
-    EXPECT_EQ(book.row(0, 65469), header_1);
-    EXPECT_EQ(book.row(0, 65474)[0], "Volts1");
+    EXPECT_EQ(book.row(0, 65261), header_1);
+    EXPECT_EQ(book.row(0, 65266)[0], "Volts1");
+    EXPECT_EQ(book.row(0, 65536)[0], "ITHD F L3");
     EXPECT_EQ(book.row(1, 1), header_1);
     EXPECT_EQ(book.row(1, 6)[0], "Volts1");
 }
@@ -199,17 +201,19 @@ TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
     EXPECT_EQ(book.row(4, 5), header_5);
 }
 
-TEST_F(SheetRollover, AScanThatReachesTheLastRowGoesOnOnTheNextSheet) {
+TEST_F(SheetRollover, RowsThatReachTheLastRowMidScanGoOnOnTheNextSheet) {
     connect();
-    scan_from_row(65460, 81);
+    log_values(0, 9);
+    w.log.log_row = 65530;
+    log_values(10, 20);
     EXPECT_EQ(w.log.log_sheet_index, 2);
-    EXPECT_EQ(w.log.log_row, 10);
+    EXPECT_EQ(w.log.log_row, 5);
     const XlsBook book = disconnect_and_read();
 
     EXPECT_EQ(book.sheets[0].rows, 65536);
-    EXPECT_EQ(book.row(0, 65536)[0], "Run. Day Type");
-    EXPECT_EQ(book.row(1, 1)[0], "Run. Zone No.");
-    EXPECT_EQ(book.row(1, 10)[1], testing::LogFixture::value_of(80));
+    EXPECT_EQ(book.row(0, 65536)[0], "PF1");
+    EXPECT_EQ(book.row(1, 1)[0], "PF2");
+    EXPECT_EQ(book.row(1, 5)[1], testing::LogFixture::value_of(20));
 }
 
 }  // namespace

@@ -31,7 +31,13 @@ class MainWindowViewTest : public ::testing::Test {
     testing::VirtualLoop loop;
     testing::RecordingDialogs dialogs;
     testing::ScriptedSocket socket;
-    MainWindow model{{loop, loop, dialogs, socket, {19200, 16200}, "/tmp/unused-log-folder"}};
+    MainWindow model{{loop,
+                      loop,
+                      dialogs,
+                      socket,
+                      {19200, 16200},
+                      "/tmp/unused-log-folder",
+                      "/tmp/unused-log-folder"}};
     qt::MainWindowView view{model};
 };
 

@@ -10,8 +10,9 @@ namespace tarvik::testing {
 
 WindowFixture::WindowFixture()
     : log_folder(make_log_folder()),
-      window(std::make_unique<MainWindow>(
-          MainWindowPorts{loop, loop, dialogs, socket, screen, log_folder / "TARVIK_LOG_FILES"})),
+      window(std::make_unique<MainWindow>(MainWindowPorts{loop, loop, dialogs, socket, screen,
+                                                          log_folder / "TARVIK_LOG_FILES",
+                                                          log_folder / "fallback"})),
       w(*window) {
     open_main_window(w);
 }

@@ -91,7 +91,7 @@ TEST_F(ReadOnly3xTable, ColumnsShareTheListWidthByTheirDivisors) {
 }
 
 TEST_F(ReadOnly3xTable, BuildingLeavesMonitoringOff) {
-    MainWindow unbuilt({loop, loop, dialogs, socket, screen, log_folder});
+    MainWindow unbuilt({loop, loop, dialogs, socket, screen, log_folder, log_folder});
     unbuilt.polling.monitoring_active = true;
     load_3x(unbuilt);
     EXPECT_FALSE(unbuilt.polling.monitoring_active);

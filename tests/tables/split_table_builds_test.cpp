@@ -15,7 +15,7 @@ namespace {
 // A window that has not been loaded: its lists are empty, sized as start-up sizes them.
 class TableBuilds : public testing::WindowFixture {
   protected:
-    TableBuilds() : unbuilt({loop, loop, dialogs, socket, screen, log_folder}) {
+    TableBuilds() : unbuilt({loop, loop, dialogs, socket, screen, log_folder, log_folder}) {
         for (Tab tab :
              {tab_sag_swell, tab_tod_summary, tab_tod_zonewise, tab_user_assigned_register}) {
             measurement_list(unbuilt, tab)->set_width(w.ListView1.rect().width);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "platform/workbook/workbook.h"
 #include "support/xls_read_back.h"
@@ -100,6 +104,62 @@ TEST_F(SaveAs, EmptyWorkbookOpensWithThreeEmptySheets) {
         EXPECT_EQ(sheet.rows, 0);
         EXPECT_TRUE(sheet.cells.empty());
     }
+}
+
+TEST_F(SaveAs, AsNewNeverReplacesAFileAndNumbersTheName) {
+    const std::filesystem::path file = folder_ / "log.xls";
+    for (const char* text : {"first", "second", "third"}) {
+        Workbook book;
+        book.worksheet(1).set_text("A1", text);
+        book.save_as_new(file);
+    }
+    EXPECT_EQ(text_of_a1(file), "first");
+    EXPECT_EQ(text_of_a1(folder_ / "log_1.xls"), "second");
+    EXPECT_EQ(text_of_a1(folder_ / "log_2.xls"), "third");
+    EXPECT_EQ(names_in(folder_.path()),
+              (std::set<std::string>{"log.xls", "log_1.xls", "log_2.xls"}));
+}
+
+// Two programs saving logs that got the same per-second name: each keeps its own file whole.
+TEST_F(SaveAs, AsNewFromManySavesAtOnceKeepsEveryOneWhole) {
+    constexpr int saves = 8;
+    std::vector<std::unique_ptr<Workbook>> books;
+    for (int n = 0; n < saves; ++n) {
+        books.push_back(std::make_unique<Workbook>());
+        for (int row = 1; row <= 2000; ++row) {
+            books.back()->worksheet(1).set_text("A" + std::to_string(row),
+                                                "save " + std::to_string(n));
+        }
+    }
+    std::vector<std::filesystem::path> saved(saves);
+    std::vector<std::thread> threads;
+    for (int n = 0; n < saves; ++n) {
+        threads.emplace_back([&, n] { saved[n] = books[n]->save_as_new(folder_ / "same.xls"); });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    EXPECT_EQ(std::set<std::filesystem::path>(saved.begin(), saved.end()).size(), saves);
+    EXPECT_EQ(names_in(folder_.path()).size(), saves) << "no temporary file is left";
+    for (int n = 0; n < saves; ++n) {
+        const XlsBook read = read_xls(saved[n]);
+        ASSERT_NE(read.find(0, "A2000"), nullptr);
+        EXPECT_EQ(read.find(0, "A1")->value, "save " + std::to_string(n));
+        EXPECT_EQ(read.find(0, "A2000")->value, "save " + std::to_string(n));
+    }
+}
+
+TEST_F(SaveAs, AsNewTakesTheNextNameWhenTheFileAppearsWhileSaving) {
+    const std::filesystem::path file = folder_ / "log.xls";
+    AtomicFile saving(file);
+    saving.stream() << "mine";
+    std::ofstream(file) << "theirs";
+
+    const auto taken = saving.commit_without_replacing(
+        [&](int attempt) { return attempt == 0 ? file : folder_ / "log_1.xls"; });
+
+    EXPECT_EQ(taken, folder_ / "log_1.xls");
+    std::ifstream theirs(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
 }
 
 }  // namespace

@@ -33,18 +33,32 @@ Worksheet& Workbook::add_worksheet_last() {
     return *worksheets_.back();
 }
 
-void Workbook::save_as(const std::filesystem::path& path) {
+void Workbook::write(AtomicFile& file) {
     std::vector<SheetSource> sheets;
     for (const auto& sheet : worksheets_) {
         sheet->cells_.normalize();
         sheets.push_back(SheetSource{sheet->name(), sheet->cells_});
     }
     const WorkbookStream stream(strings_, std::move(sheets));
-
-    AtomicFile file(path);
     write_compound_file(file.stream(), u"Workbook", stream.size(),
                         [&](std::ostream& out) { return stream.write(out); });
+}
+
+void Workbook::save_as(const std::filesystem::path& path) {
+    AtomicFile file(path);
+    write(file);
     file.commit();
+}
+
+std::filesystem::path Workbook::save_as_new(const std::filesystem::path& path) {
+    AtomicFile file(path);
+    write(file);
+    return file.commit_without_replacing([&path](int attempt) {
+        if (attempt == 0) return path;
+        std::filesystem::path numbered = path.parent_path() / path.stem();
+        numbered += "_" + std::to_string(attempt) + path.extension().string();
+        return numbered;
+    });
 }
 
 std::size_t Workbook::memory_bytes() const {

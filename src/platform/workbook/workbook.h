@@ -30,10 +30,17 @@ class Workbook {
     // writable; the target is then left as it was.
     void save_as(const std::filesystem::path& path);
 
+    // Saves as `path`, or when a file of that name exists, as the first free name with "_1",
+    // "_2" ... before its extension, never replacing a file (not even one another program
+    // saves at the same moment). Returns the name saved as; throws SaveError as save_as does.
+    std::filesystem::path save_as_new(const std::filesystem::path& path);
+
     // Bytes held for cells and texts, counting reserved capacity.
     std::size_t memory_bytes() const;
 
   private:
+    void write(AtomicFile& file);
+
     StringTable strings_;
     std::vector<std::unique_ptr<Worksheet>> worksheets_;
     int sheets_named_ = 0;
