@@ -10,12 +10,18 @@ namespace {
 constexpr std::uint8_t read_holding = 0x03;
 constexpr std::uint8_t read_input = 0x04;
 
-TEST(MeterSimFaults, ExceptionOptionAnswersReadsStartingAtThatOffset) {
+Pdu echo_of(std::uint16_t address, std::uint16_t count) {
+    return {0x10, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address),
+            static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+}
+
+TEST(MeterSimFaults, ExceptionOptionAnswersRequestsStartingAtThatAddress) {
     MeterSimProcess meter({"--exception", "0x10:2", "--exception", "0:6"});
     RawModbusClient client(meter.port());
 
     EXPECT_EQ(client.exchange(read_request(read_input, 0x10, 2)), Pdu({0x84, 0x02}));
     EXPECT_EQ(client.exchange(read_request(read_holding, 0x10, 2)), Pdu({0x83, 0x02}));
+    EXPECT_EQ(client.exchange(write_request(0x10, {1, 2})), Pdu({0x90, 0x02}));
     EXPECT_EQ(client.exchange(read_request(read_input, 0x00, 2)), Pdu({0x84, 0x06}));
 
     const auto neighbour = client.exchange(read_request(read_input, 0x12, 2));
@@ -23,10 +29,27 @@ TEST(MeterSimFaults, ExceptionOptionAnswersReadsStartingAtThatOffset) {
     EXPECT_EQ(float_at(registers_in(*neighbour), 0), 30001.0F + 0x12);
     const auto spanning = client.exchange(read_request(read_input, 0x0E, 4));
     ASSERT_TRUE(spanning);
-    EXPECT_EQ((*spanning)[0], read_input) << "only the start offset triggers the exception";
+    EXPECT_EQ((*spanning)[0], read_input) << "only the start address triggers the exception";
+}
 
-    EXPECT_EQ(client.exchange(write_request(0x10, {1, 2})), Pdu({0x10, 0x00, 0x10, 0x00, 0x02}))
-        << "writes are not affected";
+TEST(MeterSimFaults, ExceptionOptionWithAFunctionSparesTheOtherFunctions) {
+    MeterSimProcess meter({"--exception", "16/0x0046:4", "--exception", "3/0x0168:5", "--exception",
+                           "0x2200:2", "--exception", "4/0x2200:11"});
+    RawModbusClient client(meter.port());
+
+    EXPECT_EQ(client.exchange(write_request(0x0046, words_of(1234.0F))), Pdu({0x90, 0x04}));
+    const auto password_state = client.exchange(read_request(read_holding, 0x0046, 2));
+    ASSERT_TRUE(password_state);
+    EXPECT_EQ((*password_state)[0], read_holding);
+
+    EXPECT_EQ(client.exchange(read_request(read_holding, 0x0168, 16)), Pdu({0x83, 0x05}));
+    const auto float_at_0x0168 = client.exchange(read_request(read_input, 0x0168, 2));
+    ASSERT_TRUE(float_at_0x0168);
+    EXPECT_EQ((*float_at_0x0168)[0], read_input);
+
+    EXPECT_EQ(client.exchange(read_request(read_input, 0x2200, 40)), Pdu({0x84, 0x0B}))
+        << "the later rule wins";
+    EXPECT_EQ(client.exchange(read_request(read_holding, 0x2200, 20)), Pdu({0x83, 0x02}));
 }
 
 TEST(MeterSimFaults, DropEveryLeavesEveryNthRequestUnanswered) {
@@ -42,6 +65,22 @@ TEST(MeterSimFaults, DropEveryLeavesEveryNthRequestUnanswered) {
     }
 }
 
+TEST(MeterSimFaults, DropLeavesTheChosenRequestsUnanswered) {
+    MeterSimProcess meter({"--drop", "3/0x0046", "--drop", "0x0168"});
+    RawModbusClient client(meter.port());
+
+    for (const Pdu& dropped :
+         {read_request(read_holding, 0x0046, 2), read_request(read_holding, 0x0168, 16),
+          read_request(read_input, 0x0168, 2)}) {
+        client.send(dropped);
+        EXPECT_FALSE(client.receive(RawModbusClient::silence_timeout));
+    }
+    EXPECT_EQ(client.exchange(write_request(0x0046, words_of(1234.0F))), echo_of(0x0046, 2));
+    const auto neighbour = client.exchange(read_request(read_holding, 0x0044, 2));
+    ASSERT_TRUE(neighbour);
+    EXPECT_EQ((*neighbour)[0], read_holding);
+}
+
 TEST(MeterSimFaults, DelayHoldsTheReplyBack) {
     MeterSimProcess meter({"--delay-ms", "500"});
     RawModbusClient client(meter.port());
@@ -51,6 +90,20 @@ TEST(MeterSimFaults, DelayHoldsTheReplyBack) {
     const auto reply = client.receive();
     ASSERT_TRUE(reply);
     EXPECT_EQ(float_at(registers_in(*reply), 0), 30001.0F);
+}
+
+TEST(MeterSimFaults, DelayOfOneRequestHoldsBackTheRequestsAfterIt) {
+    MeterSimProcess meter({"--delay", "16/0x0006=500"});
+    RawModbusClient client(meter.port());
+    client.send(write_request(0x0006, words_of(230.0F)));
+    client.send(read_request(read_holding, 0x0006, 2));
+    EXPECT_FALSE(client.receive_frame(std::chrono::milliseconds(50)));
+    const auto echo = client.receive_frame();
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(Pdu(echo->begin() + 7, echo->end()), echo_of(0x0006, 2)) << "answered in turn";
+    const auto read_back = client.receive_frame();
+    ASSERT_TRUE(read_back);
+    EXPECT_EQ(float_at(registers_in(Pdu(read_back->begin() + 7, read_back->end())), 0), 230.0F);
 }
 
 }  // namespace

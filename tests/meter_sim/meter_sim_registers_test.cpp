@@ -104,9 +104,9 @@ TEST_F(MeterSimRegisters, NetworkBlockHoldsTheDefaultSettings) {
 
 TEST_F(MeterSimRegisters, SetupParametersDefaultToZeroButThePasswordRegister) {
     auto setup = read(read_holding, 0x0000, 124);
-    const auto rest = read(read_holding, 124, 0x00AA - 124);
+    const auto rest = read(read_holding, 124, 0x00DC - 124);
     setup.insert(setup.end(), rest.begin(), rest.end());
-    ASSERT_EQ(setup.size(), 0x00AAu);
+    ASSERT_EQ(setup.size(), 0x00DCu);
     for (std::size_t pair = 0; pair < setup.size(); pair += 2) {
         const float expected = pair == 0x0046 ? 1.0F : 0.0F;
         EXPECT_EQ(float_at(setup, pair), expected) << "at offset " << pair;
@@ -120,7 +120,7 @@ TEST_F(MeterSimRegisters, WritesAreReadBack) {
     };
     const std::vector<Case> cases{
         {0x0010, words_of(230.5F)},
-        {0x00A8, words_of(-1.0F)},
+        {0x00DA, words_of(-1.0F)},
         {0x0168,
          {0xC0A8, 0x0164, 0xFFFF, 0x0000, 0xC0A8, 0x0101, 0, 1502, 0x4D45, 0x5445, 0x5200, 0, 0, 0,
           0, 0}},
@@ -160,7 +160,34 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{{"--password-state", "1"}, read_holding, 0x0046, 1.0F},
                     OptionCase{{"--value", "4=12.5"}, read_input, 0x0004, 12.5F},
                     OptionCase{{"--value", "0x3FE=-1.25"}, read_input, 0x03FE, -1.25F},
-                    OptionCase{{"--value", "4=12.5"}, read_input, 0x2204, 12.5F}));
+                    OptionCase{{"--value", "4=12.5"}, read_input, 0x2204, 12.5F},
+                    OptionCase{{"--assign", "1=0x0244"}, read_input, 0x2202, 30001.0F + 0x0244},
+                    OptionCase{{"--assign", "19=0x03AA"}, read_input, 0x2226, 30001.0F + 0x03AA},
+                    OptionCase{{"--assign", "0=0x0400"}, read_input, 0x2200, 0.0F}));
+
+TEST(MeterSimAssignOption, SetsTheAssignmentWords) {
+    MeterSimProcess meter({"--assign", "0=0x0000", "--assign", "1=0x0244", "--assign", "1=0x0246"});
+    RawModbusClient client(meter.port());
+    const auto reply = client.exchange(read_request(read_holding, 0x2200, 3));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(registers_in(*reply), (std::vector<std::uint16_t>{0x0000, 0x0246, 0x0004}))
+        << "the last word given wins; the others keep their defaults";
+}
+
+class MeterSimPassword : public MeterSimRegisters {
+  protected:
+    MeterSimPassword() : MeterSimRegisters({"--password-state", "0", "--password", "0042"}) {}
+
+    Pdu password_write(float password) { return write_request(0x0046, words_of(password)); }
+};
+
+TEST_F(MeterSimPassword, TheRegisterKeepsItsStateWhateverIsWritten) {
+    EXPECT_EQ(client_.exchange(password_write(41.0F)), Pdu({0x90, 0x03}));
+    EXPECT_EQ(float_at(read(read_holding, 0x0046, 2), 0), 0.0F) << "after a wrong password";
+    EXPECT_EQ(client_.exchange(password_write(42.0F)),
+              Pdu({write_multiple, 0x00, 0x46, 0x00, 0x02}));
+    EXPECT_EQ(float_at(read(read_holding, 0x0044, 6), 2), 0.0F) << "after the right password";
+}
 
 struct RefusalCase {
     std::uint8_t function;
@@ -196,6 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{read_input, 0x2226, 4, 2},        // past the mapped values
                     RefusalCase{read_holding, 0x0178, 1, 2},      // past the network block
                     RefusalCase{read_holding, 0x2212, 4, 2},      // past the assignment words
-                    RefusalCase{write_multiple, 0x0400, 2, 2}));  // no holding register there
+                    RefusalCase{write_multiple, 0x0400, 2, 2},    // no holding register there
+                    RefusalCase{write_multiple, 0x0046, 2, 3},    // a wrong password
+                    RefusalCase{write_multiple, 0x0044, 4, 3},    // password pair and more
+                    RefusalCase{write_multiple, 0x0047, 1, 3},    // half the password pair
+                    RefusalCase{write_multiple, 0x016A, 2, 2},    // part of the network block
+                    RefusalCase{write_multiple, 0x0168, 15, 2},   // all but its last register
+                    RefusalCase{write_multiple, 0x0160, 24, 2},   // setup and network at once
+                    RefusalCase{write_multiple, 0x2212, 4, 2}));  // past the assignment words
 
 }  // namespace

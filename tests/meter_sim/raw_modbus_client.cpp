@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -51,19 +53,35 @@ RawModbusClient::~RawModbusClient() {
 
 void RawModbusClient::send(const Pdu& pdu) {
     ++transaction_id_;
-    std::vector<std::uint8_t> frame;
+    Frame frame;
     append_word(frame, transaction_id_);
     append_word(frame, 0);
     append_word(frame, static_cast<std::uint16_t>(pdu.size() + 1));
     frame.push_back(unit_id);
     frame.insert(frame.end(), pdu.begin(), pdu.end());
+    send_frame(frame);
+}
+
+std::optional<Pdu> RawModbusClient::receive(std::chrono::milliseconds timeout) {
+    const auto frame = receive_frame(timeout);
+    if (!frame) {
+        return std::nullopt;
+    }
+    if (word_at(*frame, 0) != transaction_id_ || word_at(*frame, 2) != 0 ||
+        (*frame)[6] != unit_id || frame->size() <= mbap_length) {
+        throw std::runtime_error("reply frame does not match the request");
+    }
+    return Pdu(frame->begin() + mbap_length, frame->end());
+}
+
+void RawModbusClient::send_frame(const Frame& frame) {
     if (::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(frame.size())) {
         throw std::runtime_error(std::string("send: ") + std::strerror(errno));
     }
 }
 
-std::optional<Pdu> RawModbusClient::receive(std::chrono::milliseconds timeout) {
+std::optional<Frame> RawModbusClient::receive_frame(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     const auto frame_length = [this] {
         return received_.size() < mbap_length ? mbap_length
@@ -84,14 +102,22 @@ std::optional<Pdu> RawModbusClient::receive(std::chrono::milliseconds timeout) {
         }
         received_.insert(received_.end(), chunk, chunk + got);
     }
+    return std::exchange(received_, {});
+}
 
-    if (word_at(received_, 0) != transaction_id_ || word_at(received_, 2) != 0 ||
-        received_[6] != unit_id || received_.size() <= mbap_length) {
-        throw std::runtime_error("reply frame does not match the request");
+std::vector<std::uint8_t> hex_bytes(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
+    while (!text.empty()) {
+        const auto pair = text.substr(0, text.find(' '));
+        std::uint8_t byte = 0;
+        const auto [end, error] = std::from_chars(pair.data(), pair.data() + pair.size(), byte, 16);
+        if (pair.size() != 2 || error != std::errc{} || end != pair.data() + pair.size()) {
+            throw std::invalid_argument("not a hexadecimal byte: '" + std::string(pair) + "'");
+        }
+        bytes.push_back(byte);
+        text.remove_prefix(std::min(text.size(), pair.size() + 1));
     }
-    Pdu pdu(received_.begin() + mbap_length, received_.end());
-    received_.clear();
-    return pdu;
+    return bytes;
 }
 
 Pdu read_request(std::uint8_t function, std::uint16_t address, std::uint16_t count) {

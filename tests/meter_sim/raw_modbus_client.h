@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // A bare Modbus TCP client over a POSIX socket, so the simulator is checked against the
 // protocol's bytes and not against libmodbus, which it is built on.
 using Pdu = std::vector<std::uint8_t>;
+using Frame = std::vector<std::uint8_t>;
 
 class RawModbusClient {
   public:
@@ -20,12 +22,12 @@ class RawModbusClient {
     RawModbusClient(const RawModbusClient&) = delete;
     RawModbusClient& operator=(const RawModbusClient&) = delete;
 
-    // Sends the PDU in a frame with the next transaction id.
+    // Sends the PDU in a frame with the next transaction id and unit 1.
     void send(const Pdu& pdu);
 
     // The PDU of the reply to the last request sent; nullopt when none comes in time or the
-    // server closed the connection. Bytes of a reply cut short by the timeout are kept for the
-    // next call. Throws std::runtime_error on a frame that breaks Modbus TCP framing.
+    // server closed the connection. Throws std::runtime_error on a frame that breaks Modbus
+    // TCP framing or answers another transaction or unit.
     std::optional<Pdu> receive(std::chrono::milliseconds timeout = reply_timeout);
 
     std::optional<Pdu> exchange(const Pdu& pdu) {
@@ -33,11 +35,25 @@ class RawModbusClient {
         return receive();
     }
 
+    // Whole frames, header included, sent and taken as they are.
+    void send_frame(const Frame& frame);
+    // The next whole frame, as long as its length field says; bytes of a frame cut short by
+    // the timeout are kept for the next call.
+    std::optional<Frame> receive_frame(std::chrono::milliseconds timeout = reply_timeout);
+
+    std::optional<Frame> exchange_frame(const Frame& frame) {
+        send_frame(frame);
+        return receive_frame();
+    }
+
   private:
     int fd_ = -1;
     std::uint16_t transaction_id_ = 0;
     std::vector<std::uint8_t> received_;
 };
+
+// Bytes written as hexadecimal pairs separated by blanks: "00 06 01 03".
+std::vector<std::uint8_t> hex_bytes(std::string_view text);
 
 Pdu read_request(std::uint8_t function, std::uint16_t address, std::uint16_t count);
 Pdu write_request(std::uint16_t address, const std::vector<std::uint16_t>& values);

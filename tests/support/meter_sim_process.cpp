@@ -6,12 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
 
 namespace {
@@ -19,29 +18,49 @@ namespace {
 constexpr auto start_timeout = std::chrono::seconds(5);
 constexpr auto stop_timeout = std::chrono::seconds(5);
 constexpr std::string_view ready_prefix = "listening on ";
+constexpr std::string_view discovery_prefix = ", discovery on ";
 
 std::runtime_error failure(const std::string& what) {
     return std::runtime_error("meter-sim: " + what);
 }
 
-// Reads the first line the simulator prints, up to its newline; empty if none came in time.
-std::string read_first_line(int fd) {
-    const auto deadline = std::chrono::steady_clock::now() + start_timeout;
-    std::string line;
-    while (line.empty() || line.back() != '\n') {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+// Appends what the descriptor yields until `complete` holds for the text, the stream ends or
+// the deadline passes (a deadline already passed takes what is there now); false unless
+// `complete` held.
+template <typename Complete>
+bool read_until(int fd, std::string& text, std::chrono::steady_clock::time_point deadline,
+                Complete complete) {
+    while (!complete(text)) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd polled{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0) {
-            return {};
+        if (::poll(&polled, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) {
+            return false;
         }
-        char byte = 0;
-        if (::read(fd, &byte, 1) != 1) {
-            return {};
+        std::array<char, 256> chunk{};
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got <= 0) {
+            return false;
         }
-        line.push_back(byte);
+        text.append(chunk.data(), static_cast<std::size_t>(got));
     }
-    return line;
+    return true;
+}
+
+bool has_line(const std::string& text) {
+    return text.find('\n') != std::string::npos;
+}
+
+// The first line the simulator prints; it prints nothing after it on standard output.
+std::string read_first_line(int fd) {
+    std::string text;
+    read_until(fd, text, std::chrono::steady_clock::now() + start_timeout, has_line);
+    return text.substr(0, text.find('\n'));
+}
+
+int port_after(const std::string& line, std::string_view prefix) {
+    const auto at = line.find(prefix);
+    return at == std::string::npos ? 0 : std::stoi(line.substr(at + prefix.size()));
 }
 
 int shell_status(int wait_status) {
@@ -76,7 +95,7 @@ const char* meter_sim_executable() {
     return METER_SIM_PATH;
 }
 
-MeterSimChild spawn_meter_sim(std::vector<std::string> args, int piped_stream) {
+MeterSimChild spawn_meter_sim(std::vector<std::string> args) {
     args.insert(args.begin(), meter_sim_executable());
     std::vector<char*> argv;
     for (auto& arg : args) {
@@ -84,49 +103,83 @@ MeterSimChild spawn_meter_sim(std::vector<std::string> args, int piped_stream) {
     }
     argv.push_back(nullptr);
 
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
         throw failure(std::string("pipe: ") + std::strerror(errno));
+    }
+    if (::pipe2(err, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(out[0]);
+        ::close(out[1]);
+        throw failure(std::string("pipe: ") + std::strerror(error));
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], piped_stream);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     MeterSimChild child;
     const int spawned = ::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
+    ::close(out[1]);
+    ::close(err[1]);
     if (spawned != 0) {
-        ::close(ends[0]);
+        ::close(out[0]);
+        ::close(err[0]);
         throw failure(std::string("cannot run ") + meter_sim_executable() + ": " +
                       std::strerror(spawned));
     }
-    child.output_fd = ends[0];
+    child.stdout_fd = out[0];
+    child.stderr_fd = err[0];
     return child;
 }
 
 MeterSimProcess::MeterSimProcess(std::vector<std::string> extra_args, int port)
     : extra_args_(std::move(extra_args)) {
-    start(port);
+    start(port, 0);
 }
 
 MeterSimProcess::~MeterSimProcess() {
     stop();
 }
 
-void MeterSimProcess::start(int port) {
-    std::vector<std::string> args{"--port", std::to_string(port)};
+void MeterSimProcess::start(int port, int discovery_port) {
+    std::vector<std::string> args{"--port", std::to_string(port), "--discovery-port",
+                                  std::to_string(discovery_port)};
     args.insert(args.end(), extra_args_.begin(), extra_args_.end());
-    const MeterSimChild child = spawn_meter_sim(std::move(args), STDOUT_FILENO);
+    const MeterSimChild child = spawn_meter_sim(std::move(args));
     pid_ = child.pid;
-    // Kept open until stop, so the simulator never writes into a closed pipe.
-    stdout_fd_ = child.output_fd;
+    // Both kept open until stop, so the simulator never writes into a closed pipe.
+    stdout_fd_ = child.stdout_fd;
+    stderr_fd_ = child.stderr_fd;
+    unread_errors_.clear();
 
     const std::string line = read_first_line(stdout_fd_);
     if (!line.starts_with(ready_prefix)) {
         stop(SIGKILL);
-        throw failure("did not report a listening port (got '" + line + "')");
+        throw failure("did not report a listening port (got '" + line + "'; standard error '" +
+                      unread_errors_ + "')");
     }
-    port_ = std::stoi(line.substr(ready_prefix.size()));
+    port_ = port_after(line, ready_prefix);
+    discovery_port_ = port_after(line, discovery_prefix);
+}
+
+std::optional<std::string> MeterSimProcess::wait_for_report(std::string_view text,
+                                                            std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        for (auto newline = unread_errors_.find('\n'); newline != std::string::npos;
+             newline = unread_errors_.find('\n')) {
+            std::string line = unread_errors_.substr(0, newline);
+            unread_errors_.erase(0, newline + 1);
+            if (line.find(text) != std::string::npos) {
+                return line;
+            }
+        }
+        if (stderr_fd_ < 0 || !read_until(stderr_fd_, unread_errors_, deadline, has_line)) {
+            return std::nullopt;
+        }
+    }
 }
 
 int MeterSimProcess::stop(int signal_number) {
@@ -140,12 +193,17 @@ int MeterSimProcess::stop(int signal_number) {
         status = wait_for_exit(pid_, stop_timeout);
     }
     pid_ = -1;
+    // What it wrote before it ended stays readable for the failure message of a start.
+    read_until(stderr_fd_, unread_errors_, std::chrono::steady_clock::now(),
+               [](const std::string&) { return false; });
     ::close(stdout_fd_);
+    ::close(stderr_fd_);
     stdout_fd_ = -1;
+    stderr_fd_ = -1;
     return status.value_or(-1);
 }
 
 void MeterSimProcess::restart() {
     stop();
-    start(port_);
+    start(port_, discovery_port_);
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -12,20 +11,9 @@ namespace meter_sim {
 
 namespace {
 
-// poll() that sleeps on after a signal handler ran, until the deadline if there is one.
-int poll_through_signals(std::vector<pollfd>& polled,
-                         std::optional<std::chrono::steady_clock::time_point> deadline) {
-    while (true) {
-        int timeout_ms = -1;
-        if (deadline) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                *deadline - std::chrono::steady_clock::now());
-            timeout_ms = static_cast<int>(std::max<long long>(left.count(), 0));
-        }
-        const int ready = ::poll(polled.data(), polled.size(), timeout_ms);
-        if (ready >= 0) {
-            return ready;
-        }
+// poll() that polls again after a signal handler ran.
+void poll_through_signals(std::vector<pollfd>& polled, int timeout_ms) {
+    while (::poll(polled.data(), polled.size(), timeout_ms) < 0) {
         if (errno != EINTR) {
             throw std::system_error(errno, std::generic_category(), "poll");
         }
@@ -34,12 +22,16 @@ int poll_through_signals(std::vector<pollfd>& polled,
 
 }  // namespace
 
-void EventLoop::watch(int fd, ReadHandler on_readable) {
+void EventLoop::watch(int fd, Handler on_readable) {
     handlers_[fd] = std::move(on_readable);
 }
 
 void EventLoop::unwatch(int fd) {
     handlers_.erase(fd);
+}
+
+void EventLoop::call_after(std::chrono::milliseconds delay, Handler handler) {
+    timers_.emplace(Clock::now() + delay, std::move(handler));
 }
 
 void EventLoop::run_until_readable(int stop_fd) {
@@ -48,15 +40,25 @@ void EventLoop::run_until_readable(int stop_fd) {
         for (const auto& [fd, handler] : handlers_) {
             polled.push_back({fd, POLLIN, 0});
         }
-        poll_through_signals(polled, std::nullopt);
+        int timeout_ms = -1;
+        if (!timers_.empty()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(timers_.begin()->first - Clock::now());
+            timeout_ms = static_cast<int>(std::max<long long>(left.count(), 0));
+        }
+        poll_through_signals(polled, timeout_ms);
         if (polled.front().revents != 0) {
             return;
+        }
+        if (!timers_.empty() && timers_.begin()->first <= Clock::now()) {
+            run_due_timers();
+            continue;  // the timers may have changed what is watched
         }
         // One handler per round: a handler may close descriptors and open new ones, which
         // makes the rest of this round's poll results stale.
         for (const pollfd& entry : polled) {
             if (entry.revents != 0) {
-                const ReadHandler handler = handlers_.at(entry.fd);
+                const Handler handler = handlers_.at(entry.fd);
                 handler();
                 break;
             }
@@ -64,9 +66,11 @@ void EventLoop::run_until_readable(int stop_fd) {
     }
 }
 
-bool wait_readable(int fd, std::chrono::milliseconds timeout) {
-    std::vector<pollfd> polled{{fd, POLLIN, 0}};
-    return poll_through_signals(polled, std::chrono::steady_clock::now() + timeout) > 0;
+void EventLoop::run_due_timers() {
+    while (!timers_.empty() && timers_.begin()->first <= Clock::now()) {
+        auto due = timers_.extract(timers_.begin());
+        due.mapped()();
+    }
 }
 
 }  // namespace meter_sim

@@ -1,32 +1,52 @@
 #include "fault_plan.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace meter_sim {
 
-FaultPlan::FaultPlan(const SimulatorOptions& options)
-    : reply_delay_(options.reply_delay),
-      drop_every_(options.drop_every),
-      exception_by_read_offset_(options.exception_by_read_offset) {}
+namespace {
 
-bool FaultPlan::drop_next_request() {
-    if (drop_every_ == 0) {
-        return false;
+bool aims_at(const RequestTarget& target, const ModbusRequest& request) {
+    return target.address == request.address &&
+           (!target.function || *target.function == request.function);
+}
+
+// The last rule given for the request, so that a later option overrides an earlier one.
+template <typename Rule>
+const Rule* last_rule_for(const std::vector<Rule>& rules, const ModbusRequest& request) {
+    const auto reversed = rules | std::views::reverse;
+    const auto found = std::ranges::find_if(
+        reversed, [&](const Rule& rule) { return aims_at(rule.target, request); });
+    return found == reversed.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+FaultPlan::FaultPlan(FaultOptions options) : options_(std::move(options)) {}
+
+bool FaultPlan::drops(const ModbusRequest& request) {
+    bool counted_out = false;
+    if (options_.drop_every != 0 && ++requests_since_drop_ == options_.drop_every) {
+        requests_since_drop_ = 0;
+        counted_out = true;
     }
-    if (++requests_since_drop_ < drop_every_) {
-        return false;
-    }
-    requests_since_drop_ = 0;
-    return true;
+    return counted_out || std::ranges::any_of(options_.drops, [&](const RequestTarget& target) {
+               return aims_at(target, request);
+           });
+}
+
+std::chrono::milliseconds FaultPlan::reply_delay(const ModbusRequest& request) const {
+    const DelayFault* rule = last_rule_for(options_.delays, request);
+    return rule ? rule->delay : options_.reply_delay;
 }
 
 std::optional<std::uint8_t> FaultPlan::forced_exception(const ModbusRequest& request) const {
-    if (!request.is_read()) {
+    const ExceptionFault* rule = last_rule_for(options_.exceptions, request);
+    if (!rule) {
         return std::nullopt;
     }
-    const auto found = exception_by_read_offset_.find(request.address);
-    if (found == exception_by_read_offset_.end()) {
-        return std::nullopt;
-    }
-    return found->second;
+    return rule->code;
 }
 
 }  // namespace meter_sim

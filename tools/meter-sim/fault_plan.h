@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <optional>
 
 #include "modbus_request.h"
@@ -14,20 +13,20 @@ namespace meter_sim {
 // replies, so a client's timeouts and error paths can be tried against the simulator.
 class FaultPlan {
   public:
-    explicit FaultPlan(const SimulatorOptions& options);
+    explicit FaultPlan(FaultOptions options);
 
-    std::chrono::milliseconds reply_delay() const { return reply_delay_; }
+    // Counts one more Modbus request; true when this one is to go unanswered.
+    bool drops(const ModbusRequest& request);
 
-    // Counts one more request; true when this one is to go unanswered.
-    bool drop_next_request();
-
+    std::chrono::milliseconds reply_delay(const ModbusRequest& request) const;
     std::optional<std::uint8_t> forced_exception(const ModbusRequest& request) const;
 
+    bool drops_probes() const { return options_.drop_probes; }
+    std::chrono::milliseconds probe_delay() const { return options_.probe_delay; }
+
   private:
-    std::chrono::milliseconds reply_delay_;
-    unsigned drop_every_;
+    FaultOptions options_;
     unsigned requests_since_drop_ = 0;
-    std::map<std::uint16_t, std::uint8_t> exception_by_read_offset_;
 };
 
 }  // namespace meter_sim

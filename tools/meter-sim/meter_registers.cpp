@@ -1,10 +1,8 @@
 #include "meter_registers.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <new>
-#include <string_view>
+#include <span>
 
 #include "float_words.h"
 #include "register_layout.h"
@@ -19,19 +17,19 @@ constexpr float default_measurement(int offset) {
     return static_cast<float>(30001 + offset);
 }
 
-constexpr std::array<std::uint8_t, 4> default_ip_address{127, 0, 0, 1};
-constexpr std::array<std::uint8_t, 4> default_subnet_mask{255, 255, 255, 0};
-constexpr std::array<std::uint8_t, 4> default_gateway{127, 0, 0, 1};
-constexpr std::uint16_t default_server_port = 502;
-constexpr std::string_view default_host_name = "TARVIK-SIM";
-constexpr std::size_t host_name_bytes = 16;
-static_assert(default_host_name.size() <= host_name_bytes);
+NetworkSettings default_network_settings(const SimulatorOptions& options) {
+    return {{127, 0, 0, 1}, {255, 255, 255, 0}, {127, 0, 0, 1}, 502, options.host_name};
+}
+
+constexpr std::uint16_t password_registers = 2;
 
 }  // namespace
 
 MeterRegisters::MeterRegisters(const SimulatorOptions& options)
     : mapping_(modbus_mapping_new_start_address(0, 0, 0, 0, 0, assignment_words.end(), 0,
-                                                mapped_values.end())) {
+                                                mapped_values.end())),
+      password_state_(options.asks_for_password ? 0.0F : 1.0F),
+      password_(options.password) {
     if (!mapping_) {
         throw std::bad_alloc();
     }
@@ -41,11 +39,15 @@ MeterRegisters::MeterRegisters(const SimulatorOptions& options)
     for (const auto& [offset, value] : options.value_overrides) {
         set_input_float(offset, value);
     }
-    set_holding_float(password_register, options.asks_for_password ? 0.0F : 1.0F);
-    set_network_defaults();
+    restore_password_state();
+    std::ranges::copy(default_network_settings(options).to_registers(),
+                      mapping_->tab_registers + network_parameters.first);
     for (int word = 0; word < assignment_words.count; ++word) {
         mapping_->tab_registers[assignment_words.first + word] =
             static_cast<std::uint16_t>(2 * word);
+    }
+    for (const auto& [word, offset] : options.assignments) {
+        mapping_->tab_registers[assignment_words.first + word] = offset;
     }
     refresh_mapped_values();
 }
@@ -61,6 +63,27 @@ void MeterRegisters::refresh_mapped_values() {
     }
 }
 
+std::optional<std::uint8_t> MeterRegisters::refusal_for_write(const ModbusRequest& request) const {
+    if (!request.writes(password_register, password_registers)) {
+        return std::nullopt;
+    }
+    const bool whole_pair = request.address == password_register &&
+                            request.count == password_registers && request.values.size() >= 4;
+    if (whole_pair && float_from_bytes(request.values.first<4>()) == password_) {
+        return std::nullopt;
+    }
+    return MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE;
+}
+
+void MeterRegisters::restore_password_state() {
+    set_holding_float(password_register, password_state_);
+}
+
+NetworkSettings MeterRegisters::network_settings() const {
+    return NetworkSettings::from_registers(std::span<const std::uint16_t, network_parameters.count>(
+        mapping_->tab_registers + network_parameters.first, network_parameters.count));
+}
+
 void MeterRegisters::set_input_float(int offset, float value) {
     const auto words = float_to_words(value);
     mapping_->tab_input_registers[offset] = words[0];
@@ -71,25 +94,6 @@ void MeterRegisters::set_holding_float(int offset, float value) {
     const auto words = float_to_words(value);
     mapping_->tab_registers[offset] = words[0];
     mapping_->tab_registers[offset + 1] = words[1];
-}
-
-// The network block is a byte record packed two bytes to a register, first byte high:
-// IP address, subnet mask, gateway, two reserved bytes, server port, host name.
-void MeterRegisters::set_network_defaults() {
-    std::array<std::uint8_t, 2 * network_parameters.count> bytes{};
-    auto at = bytes.begin();
-    for (const auto& address : {default_ip_address, default_subnet_mask, default_gateway}) {
-        at = std::copy(address.begin(), address.end(), at);
-    }
-    at += 2;
-    *at++ = default_server_port >> 8;
-    *at++ = default_server_port & 0xFF;
-    std::copy(default_host_name.begin(), default_host_name.end(), at);
-
-    for (int word = 0; word < network_parameters.count; ++word) {
-        mapping_->tab_registers[network_parameters.first + word] =
-            static_cast<std::uint16_t>(bytes[2 * word] << 8 | bytes[2 * word + 1]);
-    }
 }
 
 }  // namespace meter_sim

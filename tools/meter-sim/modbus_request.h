@@ -11,11 +11,13 @@ struct ModbusRequest {
     std::uint8_t function = 0;
     std::uint16_t address = 0;
     std::uint16_t count = 0;
+    std::span<const std::uint8_t> values;  // the register bytes a write carries
 
-    bool is_read() const;
+    bool writes(std::uint16_t first, std::uint16_t length) const;
 };
 
-// Reads the function code, start address and register count that follow the frame header.
+// Reads the function code, start address, register count and written bytes that follow the
+// frame header. The request refers to the frame's bytes.
 ModbusRequest parse_request(std::span<const std::uint8_t> frame, int header_length);
 
 // The exception code the meter answers a request outside its register layout with, in the

@@ -1,48 +1,36 @@
 #include "modbus_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <array>
 #include <cerrno>
-#include <string>
+#include <iostream>
 #include <system_error>
+#include <vector>
+
+#include "ipv4_socket.h"
+#include "register_layout.h"
 
 namespace meter_sim {
 
 namespace {
 
-constexpr const char* listen_address = "127.0.0.1";
 constexpr int listen_backlog = 8;
-
-std::uint16_t bound_port(int socket_fd) {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::system_error(errno, std::generic_category(), "getsockname");
-    }
-    return ntohs(address.sin_port);
-}
 
 }  // namespace
 
-ModbusServer::ModbusServer(const SimulatorOptions& options, EventLoop& loop, int stop_fd)
+ModbusServer::ModbusServer(const SimulatorOptions& options, MeterRegisters& registers,
+                           FaultPlan& faults, EventLoop& loop)
     : loop_(loop),
-      stop_fd_(stop_fd),
-      context_(modbus_new_tcp(listen_address, options.port)),
-      registers_(options),
-      faults_(options) {
+      registers_(registers),
+      faults_(faults),
+      reply_unit_(options.reply_unit),
+      context_(modbus_new_tcp(nullptr, options.port)),
+      listener_(listen_tcp(options.bind_address, options.port, listen_backlog)),
+      port_(bound_port(listener_.get())) {
     if (!context_) {
         throw std::system_error(errno, std::generic_category(), "modbus_new_tcp");
     }
-    listener_ = UniqueFd(modbus_tcp_listen(context_.get(), listen_backlog));
-    if (!listener_.valid()) {
-        throw std::system_error(
-            errno, std::generic_category(),
-            std::string("cannot listen on ") + listen_address + ":" + std::to_string(options.port));
-    }
-    port_ = bound_port(listener_.get());
     loop_.watch(listener_.get(), [this] { accept_client(); });
 }
 
@@ -67,9 +55,24 @@ void ModbusServer::serve_request() {
     const int length = modbus_receive(context_.get(), frame.data());
     if (length < 0) {
         end_connection();  // closed by the client, or a frame no meter would understand
-    } else if (length > 0) {
-        answer(std::span(frame).first(static_cast<std::size_t>(length)));
+        return;
     }
+    const auto received = std::span(frame).first(static_cast<std::size_t>(length));
+    const ModbusRequest request = parse_request(received, modbus_get_header_length(context_.get()));
+    if (length == 0 || faults_.drops(request)) {
+        return;
+    }
+    const auto delay = faults_.reply_delay(request);
+    if (delay.count() == 0) {
+        answer(received);
+        return;
+    }
+    // The next request waits in the socket until this one is answered.
+    loop_.unwatch(client_.get());
+    loop_.call_after(delay, [this, held = std::vector(received.begin(), received.end())]() mutable {
+        answer(held);
+        loop_.watch(client_.get(), [this] { serve_request(); });
+    });
 }
 
 void ModbusServer::end_connection() {
@@ -79,17 +82,19 @@ void ModbusServer::end_connection() {
     loop_.watch(listener_.get(), [this] { accept_client(); });
 }
 
-void ModbusServer::answer(std::span<const std::uint8_t> frame) {
-    if (faults_.drop_next_request()) {
-        return;
-    }
-    if (faults_.reply_delay().count() > 0 && wait_readable(stop_fd_, faults_.reply_delay())) {
-        return;  // stopping: the loop ends on the same signal
-    }
-    const ModbusRequest request = parse_request(frame, modbus_get_header_length(context_.get()));
+void ModbusServer::answer(std::span<std::uint8_t> frame) {
+    const int header_length = modbus_get_header_length(context_.get());
+    const ModbusRequest request = parse_request(frame, header_length);
     auto exception = faults_.forced_exception(request);
     if (!exception) {
         exception = refusal_for(request);
+    }
+    if (!exception) {
+        exception = registers_.refusal_for_write(request);
+    }
+    // libmodbus answers with the unit of the request it is given.
+    if (reply_unit_) {
+        frame[static_cast<std::size_t>(header_length) - 1] = *reply_unit_;
     }
     if (exception) {
         modbus_reply_exception(context_.get(), frame.data(), *exception);
@@ -98,6 +103,11 @@ void ModbusServer::answer(std::span<const std::uint8_t> frame) {
     registers_.refresh_mapped_values();
     modbus_reply(context_.get(), frame.data(), static_cast<int>(frame.size()),
                  registers_.mapping());
+    registers_.restore_password_state();
+    if (request.writes(network_parameters.first, network_parameters.count)) {
+        // The meter keeps serving on its own address; tests read this line to see the write.
+        std::cerr << registers_.network_settings().describe() << std::endl;
+    }
 }
 
 }  // namespace meter_sim

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "event_loop.h"
@@ -14,12 +15,13 @@
 
 namespace meter_sim {
 
-// The meter's Modbus TCP side on 127.0.0.1: serves one client at a time, like the meter, and
-// takes the next one once it closes.
+// The meter's Modbus TCP side: serves one client at a time, like the meter, answers one
+// request before it reads the next, and takes the next client once the last one closes.
 class ModbusServer {
   public:
     // Listens at once; throws std::system_error when the port cannot be had.
-    ModbusServer(const SimulatorOptions& options, EventLoop& loop, int stop_fd);
+    ModbusServer(const SimulatorOptions& options, MeterRegisters& registers, FaultPlan& faults,
+                 EventLoop& loop);
     ~ModbusServer();
     ModbusServer(const ModbusServer&) = delete;
     ModbusServer& operator=(const ModbusServer&) = delete;
@@ -35,16 +37,16 @@ class ModbusServer {
     void accept_client();
     void serve_request();
     void end_connection();
-    void answer(std::span<const std::uint8_t> frame);
+    void answer(std::span<std::uint8_t> frame);
 
     EventLoop& loop_;
-    int stop_fd_;
+    MeterRegisters& registers_;
+    FaultPlan& faults_;
+    std::optional<std::uint8_t> reply_unit_;
     std::unique_ptr<modbus_t, ContextDeleter> context_;
     UniqueFd listener_;
     UniqueFd client_;
     std::uint16_t port_ = 0;
-    MeterRegisters registers_;
-    FaultPlan faults_;
 };
 
 }  // namespace meter_sim

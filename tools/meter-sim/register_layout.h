@@ -20,8 +20,8 @@ struct RegisterBlock {
 inline constexpr RegisterBlock measurement_floats{0x0000, 0x0400};
 inline constexpr RegisterBlock mapped_values{0x2200, 0x0028};
 
-// Holding registers (functions 3 and 16). The setup floats end near 0x00A8; the block reaches
-// up to the network parameters so that reads of spare setup registers answer zero, not fail.
+// Holding registers (functions 3 and 16). The setup floats run from 0x0002 to 0x00DB; the block
+// reaches up to the network parameters so that spare setup registers answer zero, not fail.
 inline constexpr RegisterBlock setup_parameters{0x0000, 0x0168};
 inline constexpr RegisterBlock network_parameters{0x0168, 0x0010};
 inline constexpr RegisterBlock assignment_words{0x2200, 0x0014};
@@ -30,5 +30,7 @@ inline constexpr std::uint16_t password_register = 0x0046;
 
 inline constexpr std::array input_blocks{measurement_floats, mapped_values};
 inline constexpr std::array holding_blocks{setup_parameters, network_parameters, assignment_words};
+// The network parameters take only a write of the whole block.
+inline constexpr std::array writable_blocks{setup_parameters, assignment_words};
 
 }  // namespace meter_sim

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <span>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace meter_sim {
@@ -15,13 +15,50 @@ struct FloatOverride {
     float value;
 };
 
+struct AssignmentOverride {
+    std::uint16_t word;  // 0 to 19
+    std::uint16_t offset;
+};
+
+// The Modbus requests a fault applies to: those that start at `address`, of one function or,
+// when none is given, of any.
+struct RequestTarget {
+    std::optional<std::uint8_t> function;
+    std::uint16_t address = 0;
+};
+
+struct ExceptionFault {
+    RequestTarget target;
+    std::uint8_t code;
+};
+
+struct DelayFault {
+    RequestTarget target;
+    std::chrono::milliseconds delay;
+};
+
+struct FaultOptions {
+    std::chrono::milliseconds reply_delay{0};  // of every Modbus reply without a delay of its own
+    unsigned drop_every = 0;                   // 0: no request is dropped by count
+    std::vector<ExceptionFault> exceptions;
+    std::vector<DelayFault> delays;
+    std::vector<RequestTarget> drops;
+    std::chrono::milliseconds probe_delay{0};
+    bool drop_probes = false;
+};
+
 struct SimulatorOptions {
+    std::string bind_address = "127.0.0.1";
     std::uint16_t port = 502;
-    std::chrono::milliseconds reply_delay{0};
-    unsigned drop_every = 0;  // 0: every request is answered
+    std::optional<std::uint16_t> discovery_port = 30303;  // nullopt: no discovery responder
+    std::string host_name = "TARVIK-SIM";
+    std::string mac_address = "02:00:00:00:00:01";
+    std::optional<std::uint8_t> reply_unit;  // nullopt: the unit of the request
     bool asks_for_password = false;
-    std::map<std::uint16_t, std::uint8_t> exception_by_read_offset;
+    float password = 1234.0F;
     std::vector<FloatOverride> value_overrides;
+    std::vector<AssignmentOverride> assignments;
+    FaultOptions faults;
 };
 
 // A command line the simulator cannot run with; main prints it with the usage text.
@@ -30,9 +67,10 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments that follow the program name.
+// Reads the arguments that follow the program name; a later option overrides an earlier one.
 SimulatorOptions parse_options(std::span<const char* const> arguments);
 
-extern const std::string_view usage_text;
+// Every option with its argument and what it does.
+std::string usage_text();
 
 }  // namespace meter_sim
