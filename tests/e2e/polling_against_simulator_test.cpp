@@ -69,5 +69,21 @@ TEST_F(PollingAgainstSimulator, Tab1FillsFromTheMeterAndRecoversWhenTheMeterCome
         << tab1_cells().first << " cells after the meter came back";
 }
 
+TEST_F(PollingAgainstSimulator, AGatewaysAnswersForAnotherUnitFillNothing) {
+    MeterSimProcess meter({"--reply-unit", "7"});
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.txtHost.set_text("127.0.0.1");
+    w.txtPort.set_text(std::to_string(meter.port()));
+    w.cmdConnect.click();
+
+    ASSERT_TRUE(run_events_until(
+        [&] { return w.ipaddress_check_for_3x.text() == "        INVALID REPLY FROM DEVICE"; },
+        20s));
+    ASSERT_TRUE(run_events_until([&] { return w.polling.poll_block_index >= 4; }, 20s))
+        << "polling goes on past the refused replies";
+    EXPECT_EQ(tab1_cells().first, 0);
+    for (int row = 1; row <= 91; ++row) EXPECT_EQ(w.ListView1.cell(row, 2), "") << row;
+}
+
 }  // namespace
 }  // namespace tarvik
