@@ -21,41 +21,40 @@ using namespace tarvik;
 constexpr int mapping_selectors = 20;
 
 // The 450 selector texts: each assignable parameter's label and its register offset in hex.
-std::vector<std::string> selector_texts() {
-    std::vector<std::string> texts;
+SharedSelectorTexts selector_texts() {
+    SelectorTexts texts;
     for (const TableEntry& entry : user_assigned_register_table()) {
         char offset[8];
         std::snprintf(offset, sizeof offset, "%04X", entry.offset);
         texts.push_back(entry.label + " - 0x" + offset);
     }
-    return texts;
+    return std::make_shared<const SelectorTexts>(std::move(texts));
 }
 
-void fill(ComboBox& combo, const std::vector<std::string>& texts) {
-    for (const std::string& text : texts) combo.add_item(text);
-}
-
+// The Qt model of a list goes with the last selector that shows it, so every round makes its own.
 void FillOneSelector(benchmark::State& state) {
-    const std::vector<std::string> texts = selector_texts();
+    const SharedSelectorTexts texts = selector_texts();
     for (auto _ : state) {
         ComboBox combo;
         QWidget page;
         qt::show_combo_box(combo, &page);
-        fill(combo, texts);
+        combo.set_items(texts);
         benchmark::DoNotOptimize(&combo);
     }
 }
 BENCHMARK(FillOneSelector)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
+// The mapping page's twenty selectors share one list; the first shows entry 28 its own way.
 void FillTwentySelectorsWithOneList(benchmark::State& state) {
-    const std::vector<std::string> texts = selector_texts();
+    const SharedSelectorTexts texts = selector_texts();
     for (auto _ : state) {
         std::vector<std::unique_ptr<ComboBox>> combos;
         QWidget page;
         for (int k = 0; k < mapping_selectors; ++k) {
             combos.push_back(std::make_unique<ComboBox>());
             qt::show_combo_box(*combos.back(), &page);
-            fill(*combos.back(), texts);
+            combos.back()->set_items(
+                texts, k == 0 ? SelectorOverrides{{28, "VA Sum - 0x0038"}} : SelectorOverrides{});
         }
         benchmark::DoNotOptimize(combos.data());
     }
@@ -73,15 +72,17 @@ void FillShownTable(benchmark::State& state) {
         QWidget page;
         qt::show_report_list(list, &page);
         for (int k = 1; k <= 11; ++k) list.add_column(k, "Parameter", 1000);
+        std::vector<ReportRow> rows;
         for (int row = 1; row <= 150; ++row) {
-            list.add_row(row,
-                         register_number_text(entries[static_cast<std::size_t>(row - 1)].offset));
+            ReportRow cells(11);
             for (int group = 0; group < 3; ++group) {
                 const TableEntry& entry = entries[static_cast<std::size_t>(group * 150 + row - 1)];
-                if (group > 0) list.set_cell(row, 4 * group, register_number_text(entry.offset));
-                list.set_cell(row, 4 * group + 1, entry.label);
+                cells[static_cast<std::size_t>(4 * group)] = register_number_text(entry.offset);
+                cells[static_cast<std::size_t>(4 * group + 1)] = entry.label;
             }
+            rows.push_back(std::move(cells));
         }
+        list.add_rows(1, std::move(rows));
         benchmark::DoNotOptimize(&list);
     }
 }
