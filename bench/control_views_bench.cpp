@@ -64,25 +64,17 @@ BENCHMARK(FillTwentySelectorsWithOneList)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// A shown table of eleven columns gets 150 rows of register numbers and labels.
+// Tab 7's table of 150 rows built into a shown list.
 void FillShownTable(benchmark::State& state) {
-    const auto& entries = user_assigned_register_table();
+    const ParameterTableLayout layout{user_assigned_register_table,
+                                      user_assigned_register_rows,
+                                      {15, 8, 10, 41, 15, 8, 9, 41, 15, 6.15, 9}};
     for (auto _ : state) {
         ReportList list;
         QWidget page;
+        list.set_width(18000);
         qt::show_report_list(list, &page);
-        for (int k = 1; k <= 11; ++k) list.add_column(k, "Parameter", 1000);
-        std::vector<ReportRow> rows;
-        for (int row = 1; row <= 150; ++row) {
-            ReportRow cells(11);
-            for (int group = 0; group < 3; ++group) {
-                const TableEntry& entry = entries[static_cast<std::size_t>(group * 150 + row - 1)];
-                cells[static_cast<std::size_t>(4 * group)] = register_number_text(entry.offset);
-                cells[static_cast<std::size_t>(4 * group + 1)] = entry.label;
-            }
-            rows.push_back(std::move(cells));
-        }
-        list.add_rows(1, std::move(rows));
+        build_parameter_table(list, layout, TableBuildStep::whole_table);
         benchmark::DoNotOptimize(&list);
     }
 }
