@@ -1,5 +1,7 @@
 #include "platform/report_list.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace tarvik {
@@ -15,21 +17,32 @@ std::out_of_range bad_cell(const char* what, int value) {
 void ReportList::add_column(int index, const std::string& header, double width) {
     if (index < 1 || index > static_cast<int>(columns_.size()) + 1) throw bad_cell("column", index);
     columns_.insert(columns_.begin() + (index - 1), ColumnHeader{header, width});
-    for (auto& cells : rows_) cells.resize(columns_.size());
-    if (on_layout_update) on_layout_update();
+    for (auto& cells : rows_) cells.resize(cells_per_row());
+    if (on_columns_update) on_columns_update();
 }
 
 void ReportList::add_row(int index, const std::string& text) {
-    if (index < 1 || index > static_cast<int>(rows_.size()) + 1) throw bad_cell("row", index);
-    std::vector<std::string> cells(std::max<std::size_t>(columns_.size(), 1));
-    cells[0] = text;
-    rows_.insert(rows_.begin() + (index - 1), std::move(cells));
-    if (on_layout_update) on_layout_update();
+    add_rows(index, {ReportRow{text}});
+}
+
+void ReportList::add_rows(int first_index, std::vector<ReportRow> rows) {
+    if (first_index < 1 || first_index > static_cast<int>(rows_.size()) + 1) {
+        throw bad_cell("row", first_index);
+    }
+    const std::size_t cells = cells_per_row();
+    for (ReportRow& row : rows) {
+        if (row.size() > cells) throw bad_cell("sub-item", static_cast<int>(cells));
+        row.resize(cells);
+    }
+    if (rows.empty()) return;
+    rows_.insert(rows_.begin() + (first_index - 1), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    if (on_rows_insert) on_rows_insert(first_index, static_cast<int>(rows.size()));
 }
 
 void ReportList::clear_rows() {
     rows_.clear();
-    if (on_layout_update) on_layout_update();
+    if (on_rows_clear) on_rows_clear();
 }
 
 const std::string& ReportList::cell(int row, int sub_item) const {
@@ -43,6 +56,11 @@ void ReportList::set_cell(int row, int sub_item, const std::string& text) {
     if (on_cell_update) on_cell_update(row, sub_item);
 }
 
+// A list without columns still shows each row's own text.
+std::size_t ReportList::cells_per_row() const {
+    return std::max<std::size_t>(columns_.size(), 1);
+}
+
 std::vector<std::string>& ReportList::row_cells(int row) {
     if (row < 1 || row > static_cast<int>(rows_.size())) throw bad_cell("row", row);
     return rows_[static_cast<std::size_t>(row - 1)];
@@ -54,7 +72,7 @@ const std::vector<std::string>& ReportList::row_cells(int row) const {
 }
 
 std::size_t ReportList::column_index(int sub_item) const {
-    if (sub_item < 0 || sub_item >= static_cast<int>(std::max<std::size_t>(columns_.size(), 1))) {
+    if (sub_item < 0 || sub_item >= static_cast<int>(cells_per_row())) {
         throw bad_cell("sub-item", sub_item);
     }
     return static_cast<std::size_t>(sub_item);

@@ -14,6 +14,9 @@ struct ColumnHeader {
     double width = 0;
 };
 
+// The cells of one row, from sub-item 0 (the row's own text) on.
+using ReportRow = std::vector<std::string>;
+
 // A report list: headed columns and rows of cells. Rows are numbered from 1 and cells (sub-items)
 // from 0, sub-item 0 being the row's own text. Adding a row past the end, or reading or writing a
 // row or column that does not exist, throws: a wrong cell address is a program error, never a
@@ -24,23 +27,30 @@ class ReportList : public Control {
     const std::vector<ColumnHeader>& columns() const { return columns_; }
 
     void add_row(int index, const std::string& text);
+    // Inserts the rows at first_index, first_index + 1 ... in one step; a row may hold fewer
+    // cells than there are columns, never more. Throws before changing anything.
+    void add_rows(int first_index, std::vector<ReportRow> rows);
     std::size_t row_count() const { return rows_.size(); }
     void clear_rows();
 
     const std::string& cell(int row, int sub_item) const;
     void set_cell(int row, int sub_item, const std::string& text);
 
-    // The view's hooks: one cell changed, or rows or columns were added or removed.
+    // The view's hooks, each called once per change: one cell changed, columns were added,
+    // `count` rows were inserted from `first_row` on, every row was removed.
     std::function<void(int row, int sub_item)> on_cell_update;
-    std::function<void()> on_layout_update;
+    std::function<void()> on_columns_update;
+    std::function<void(int first_row, int count)> on_rows_insert;
+    std::function<void()> on_rows_clear;
 
   private:
+    std::size_t cells_per_row() const;
     std::vector<std::string>& row_cells(int row);
     const std::vector<std::string>& row_cells(int row) const;
     std::size_t column_index(int sub_item) const;
 
     std::vector<ColumnHeader> columns_;
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<ReportRow> rows_;
 };
 
 }  // namespace tarvik

@@ -21,6 +21,7 @@
 #include "platform/report_list.h"
 #include "platform/text_box.h"
 #include "qt/control_style.h"
+#include "qt/selector_models.h"
 
 namespace tarvik::qt {
 
@@ -141,20 +142,30 @@ QComboBox* show_combo_box(ComboBox& model, QWidget* parent, int top_shift) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    auto refresh = [&model, combo, top_shift] {
-        apply_control(model, combo, top_shift);
+    auto* list = new SelectorListBinding(combo);
+    auto show_selection = [&model, combo] {
         const QSignalBlocker blocker(combo);
-        if (combo->count() != static_cast<int>(model.items().size())) {
-            combo->clear();
-            for (const std::string& item : model.items()) combo->addItem(qtext(item));
-        }
         combo->setCurrentIndex(model.list_index());
         combo->setEditText(qtext(model.text()));
     };
+    auto refresh = [&model, combo, top_shift, show_selection] {
+        apply_control(model, combo, top_shift);
+        show_selection();
+    };
+    auto relist = [&model, combo, list, show_selection] {
+        const QSignalBlocker blocker(combo);
+        list->show(model);
+        show_selection();
+    };
     model.on_view_update = refresh;
-    unhook_on_destroy(model, combo);
+    model.on_list_update = relist;
+    QObject::connect(combo, &QObject::destroyed, [&model] {
+        model.on_view_update = nullptr;
+        model.on_list_update = nullptr;
+    });
     QObject::connect(combo, &QComboBox::activated, combo,
                      [&model](int index) { model.set_list_index(index); });
+    relist();
     refresh();
     return combo;
 }
@@ -177,7 +188,7 @@ QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift)
     tree->setUniformRowHeights(true);
     tree->setAlternatingRowColors(false);
     tree->header()->setStretchLastSection(false);
-    auto relayout = [&model, tree] {
+    auto show_columns = [&model, tree] {
         tree->setColumnCount(static_cast<int>(model.columns().size()));
         QStringList headers;
         for (const ColumnHeader& column : model.columns()) headers << qtext(column.text);
@@ -185,16 +196,24 @@ QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift)
         for (int k = 0; k < static_cast<int>(model.columns().size()); ++k) {
             tree->setColumnWidth(k, to_pixels(model.columns()[static_cast<std::size_t>(k)].width));
         }
-        tree->clear();
+    };
+    auto insert_rows = [&model, tree](int first_row, int count) {
         const int columns = std::max(1, static_cast<int>(model.columns().size()));
-        for (int row = 1; row <= static_cast<int>(model.row_count()); ++row) {
-            auto* item = new QTreeWidgetItem(tree);
-            for (int k = 0; k < columns; ++k) item->setText(k, qtext(model.cell(row, k)));
+        QList<QTreeWidgetItem*> items;
+        items.reserve(count);
+        for (int row = first_row; row < first_row + count; ++row) {
+            QStringList texts;
+            texts.reserve(columns);
+            for (int k = 0; k < columns; ++k) texts << qtext(model.cell(row, k));
+            items.append(new QTreeWidgetItem(texts));
         }
+        tree->insertTopLevelItems(first_row - 1, items);
     };
     auto refresh = [&model, tree, top_shift] { apply_control(model, tree, top_shift); };
     model.on_view_update = refresh;
-    model.on_layout_update = relayout;
+    model.on_columns_update = show_columns;
+    model.on_rows_insert = insert_rows;
+    model.on_rows_clear = [tree] { tree->clear(); };
     model.on_cell_update = [&model, tree](int row, int sub_item) {
         if (QTreeWidgetItem* item = tree->topLevelItem(row - 1)) {
             item->setText(sub_item, qtext(model.cell(row, sub_item)));
@@ -202,11 +221,14 @@ QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift)
     };
     QObject::connect(tree, &QObject::destroyed, [&model] {
         model.on_view_update = nullptr;
-        model.on_layout_update = nullptr;
+        model.on_columns_update = nullptr;
+        model.on_rows_insert = nullptr;
+        model.on_rows_clear = nullptr;
         model.on_cell_update = nullptr;
     });
     refresh();
-    relayout();
+    show_columns();
+    if (model.row_count() > 0) insert_rows(1, static_cast<int>(model.row_count()));
     return tree;
 }
 

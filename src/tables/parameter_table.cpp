@@ -12,13 +12,9 @@ constexpr std::array<const char*, 11> headers{"Register", "Parameter", "Value", 
                                               "Register", "Parameter", "Value", " ",
                                               "Register", "Parameter", "Value"};
 
-}  // namespace
+constexpr int first_step_last_row = 91;
 
-std::string register_number_text(int offset) {
-    return std::to_string(30001 + offset);
-}
-
-void add_table_columns(ReportList& list, const ColumnDivisors& divisors) {
+void add_columns(ReportList& list, const ColumnDivisors& divisors) {
     for (std::size_t k = 0; k < headers.size(); ++k) {
         const double divisor = divisors[k];
         const double exact = list.rect().width / divisor;
@@ -29,24 +25,36 @@ void add_table_columns(ReportList& list, const ColumnDivisors& divisors) {
     }
 }
 
-void add_table_rows(ReportList& list, std::span<const TableEntry> entries, int row_count,
-                    int first_row, int last_row) {
-    const auto entry_count = static_cast<int>(entries.size());
-    for (int row = first_row; row <= last_row; ++row) {
-        for (int group = 0; group < 3; ++group) {
-            const int index = group * row_count + row - 1;
-            if (index >= entry_count) break;
-            const TableEntry& entry = entries[static_cast<std::size_t>(index)];
-            const int value_column = value_columns[static_cast<std::size_t>(group)];
-            if (group == 0) {
-                list.add_row(row, register_number_text(entry.offset));
-            } else {
-                list.set_cell(row, value_column - 2, register_number_text(entry.offset));
-            }
-            list.set_cell(row, value_column - 1, entry.label);
-            list.set_cell(row, value_column, "");
-        }
+ReportRow table_row(const ParameterTableLayout& layout, int row) {
+    const std::vector<TableEntry>& entries = layout.entries();
+    ReportRow cells(headers.size());
+    for (std::size_t group = 0; group < value_columns.size(); ++group) {
+        const auto index =
+            group * static_cast<std::size_t>(layout.rows) + static_cast<std::size_t>(row - 1);
+        if (index >= entries.size()) break;
+        const auto value_column = static_cast<std::size_t>(value_columns[group]);
+        cells[value_column - 2] = register_number_text(entries[index].offset);
+        cells[value_column - 1] = entries[index].label;
     }
+    return cells;
+}
+
+}  // namespace
+
+std::string register_number_text(int offset) {
+    return std::to_string(30001 + offset);
+}
+
+void build_parameter_table(ReportList& list, const ParameterTableLayout& layout,
+                           TableBuildStep step) {
+    const int first_row = step == TableBuildStep::rows_from_92 ? first_step_last_row + 1 : 1;
+    const int last_row =
+        step == TableBuildStep::columns_and_rows_to_91 ? first_step_last_row : layout.rows;
+    if (first_row == 1) add_columns(list, layout.divisors);
+    std::vector<ReportRow> rows;
+    rows.reserve(static_cast<std::size_t>(last_row - first_row + 1));
+    for (int row = first_row; row <= last_row; ++row) rows.push_back(table_row(layout, row));
+    list.add_rows(first_row, std::move(rows));
 }
 
 TableCell table_cell(int entry_index, int row_count) {

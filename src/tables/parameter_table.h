@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,17 @@ struct TableEntry {
 // The widths of the eleven columns, as divisors of the list's width.
 using ColumnDivisors = std::array<double, 11>;
 
-// The larger tables are built in two steps: the columns and rows 1 to 91, then the rest.
-inline constexpr int first_build_last_row = 91;
+// What one parameter table is built from: its entries in register order, its row count and the
+// divisors of its column widths.
+struct ParameterTableLayout {
+    const std::vector<TableEntry>& (*entries)();
+    int rows;
+    ColumnDivisors divisors;
+};
+
+// The smaller tables are built at once; the larger ones in two steps, the columns with rows 1
+// to 91 and then the remaining rows.
+enum class TableBuildStep { whole_table, columns_and_rows_to_91, rows_from_92 };
 
 // The value columns (sub-items) of the three column groups; the label stands one to the left,
 // the register number two.
@@ -28,13 +36,11 @@ inline constexpr std::array<int, 3> value_columns{2, 6, 10};
 
 std::string register_number_text(int offset);
 
-// Adds the eleven headed columns, each the list's width divided by its divisor.
-void add_table_columns(ReportList& list, const ColumnDivisors& divisors);
-
-// Adds rows first_row to last_row (from 1) of a table of `row_count` rows: entry i stands in row
-// (i mod row_count) + 1 of column group (i div row_count) + 1, its value cell empty.
-void add_table_rows(ReportList& list, std::span<const TableEntry> entries, int row_count,
-                    int first_row, int last_row);
+// Builds the step's part of the table: where the step starts at row 1, the eleven headed columns,
+// each the list's width divided by its divisor; then the step's rows, added in one go. Entry i
+// stands in row (i mod rows) + 1 of column group (i div rows) + 1, its value cell empty.
+void build_parameter_table(ReportList& list, const ParameterTableLayout& layout,
+                           TableBuildStep step);
 
 // The value cell of entry `entry_index` in a table of `row_count` rows.
 struct TableCell {

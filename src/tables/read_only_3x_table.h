@@ -9,7 +9,6 @@ namespace tarvik {
 struct MainWindow;
 
 inline constexpr int read_only_3x_rows = 91;
-inline constexpr ColumnDivisors read_only_3x_divisors{15, 6.15, 10, 41, 15, 8, 9, 41, 15, 8, 9};
 
 // Tab 1's 271 measurements in register order.
 const std::vector<TableEntry>& read_only_3x_table();

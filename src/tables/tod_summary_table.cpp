@@ -47,6 +47,9 @@ std::vector<TableEntry> make_entries() {
     return entries;
 }
 
+constexpr ParameterTableLayout layout{
+    tod_summary_table, tod_summary_rows, {17, 7.05, 10, 52, 17, 7.25, 9, 52, 17, 5.9, 9}};
+
 }  // namespace
 
 const std::vector<TableEntry>& tod_summary_table() {
@@ -55,13 +58,11 @@ const std::vector<TableEntry>& tod_summary_table() {
 }
 
 void load_TOD_SummaryData1(MainWindow& w) {
-    add_table_columns(w.ListView4, tod_summary_divisors);
-    add_table_rows(w.ListView4, tod_summary_table(), tod_summary_rows, 1, first_build_last_row);
+    build_parameter_table(w.ListView4, layout, TableBuildStep::columns_and_rows_to_91);
 }
 
 void load_TOD_SummaryData2(MainWindow& w) {
-    add_table_rows(w.ListView4, tod_summary_table(), tod_summary_rows, first_build_last_row + 1,
-                   tod_summary_rows);
+    build_parameter_table(w.ListView4, layout, TableBuildStep::rows_from_92);
     w.polling.monitoring_active = false;
 }
 

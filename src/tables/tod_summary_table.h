@@ -9,7 +9,6 @@ namespace tarvik {
 struct MainWindow;
 
 inline constexpr int tod_summary_rows = 164;
-inline constexpr ColumnDivisors tod_summary_divisors{17, 7.05, 10, 52, 17, 7.25, 9, 52, 17, 5.9, 9};
 
 // Tab 5's 490 tariff summary entries in register order: energies and costs of today's zones,
 // of each date and of each month.

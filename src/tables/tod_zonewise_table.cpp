@@ -25,6 +25,9 @@ std::vector<TableEntry> make_entries() {
     return entries;
 }
 
+constexpr ParameterTableLayout layout{
+    tod_zonewise_table, tod_zonewise_rows, {15, 8, 8.3, 41, 15, 8, 8.3, 41, 15, 8, 8.3}};
+
 }  // namespace
 
 const std::vector<TableEntry>& tod_zonewise_table() {
@@ -33,13 +36,11 @@ const std::vector<TableEntry>& tod_zonewise_table() {
 }
 
 void load_TOD_Zonewise1(MainWindow& w) {
-    add_table_columns(w.ListView5, tod_zonewise_divisors);
-    add_table_rows(w.ListView5, tod_zonewise_table(), tod_zonewise_rows, 1, first_build_last_row);
+    build_parameter_table(w.ListView5, layout, TableBuildStep::columns_and_rows_to_91);
 }
 
 void load_TOD_Zonewise2(MainWindow& w) {
-    add_table_rows(w.ListView5, tod_zonewise_table(), tod_zonewise_rows, first_build_last_row + 1,
-                   tod_zonewise_rows);
+    build_parameter_table(w.ListView5, layout, TableBuildStep::rows_from_92);
     w.polling.monitoring_active = false;
 }
 

@@ -9,7 +9,6 @@ namespace tarvik {
 struct MainWindow;
 
 inline constexpr int tod_zonewise_rows = 124;
-inline constexpr ColumnDivisors tod_zonewise_divisors{15, 8, 8.3, 41, 15, 8, 8.3, 41, 15, 8, 8.3};
 
 // Tab 6's 372 zone-wise entries in register order: for each date 1 to 31, the energies of
 // zones 1 to 6 and then their costs.

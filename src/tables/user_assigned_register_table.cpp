@@ -1,160 +1,28 @@
 #include "tables/user_assigned_register_table.h"
 
 #include <array>
-#include <string>
-#include <string_view>
 
-#include "tables/event_record_entries.h"
 #include "window/main_window.h"
+#include "tables/meter_measurements.h"
+#include "tables/sag_swell_table.h"
 
 namespace tarvik {
 
 namespace {
 
-struct NamedOffset {
-    int offset;
-    std::string_view label;
-};
+// The user assignable registers cannot carry offset 82. Tab 7 names the system distortion
+// totals in short, and the distortion quantities as the others: no "%", and "Har." before the
+// harmonic's letter.
+constexpr std::array<int, 1> left_out{82};
+constexpr std::array<NamedOffset, 2> renamed{{{218, "Sys VTHD%"}, {220, "Sys ITHD%"}}};
+constexpr MeasurementNaming naming{left_out, renamed, "", " Har."};
 
-// Offsets 0 to 230: the basic measurements, each with its own name. The offsets left out are
-// registers the user assignable registers cannot carry.
-constexpr std::array<NamedOffset, 102> basic_measurements{{
-    {0, "Volts1"},
-    {2, "Volts2"},
-    {4, "Volts3"},
-    {6, "Current1"},
-    {8, "Current2"},
-    {10, "Current3"},
-    {12, "Watt1"},
-    {14, "Watt2"},
-    {16, "Watt3"},
-    {18, "VA1"},
-    {20, "VA2"},
-    {22, "VA3"},
-    {24, "VAR1"},
-    {26, "VAR2"},
-    {28, "VAR3"},
-    {30, "PF1"},
-    {32, "PF2"},
-    {34, "PF3"},
-    {36, "Phase Angle1"},
-    {38, "Phase Angle2"},
-    {40, "Phase Angle3"},
-    {42, "Volts Avg"},
-    {44, "Volts Sum"},
-    {46, "Current Avg"},
-    {48, "Current Sum"},
-    {50, "Watts Avg"},
-    {52, "Watts Sum"},
-    {54, "VA Avg"},
-    {56, "VA Sum"},
-    {58, "VAr Avg"},
-    {60, "VAr Sum"},
-    {62, "PF Avg"},
-    {64, "PF Sum"},
-    {66, "Ph. Angle Avg"},
-    {68, "Ph. Angle Sum"},
-    {70, "Frequency"},
-    {72, "Wh Import"},
-    {74, "Wh Export"},
-    {76, "VArh Import"},
-    {78, "VArh Export"},
-    {80, "VAh"},
-    {84, "W Demand Imp."},
-    {86, "W Max Dem Imp"},
-    {88, "W Demand Exp"},
-    {90, "W Max Dem Exp"},
-    {100, "VA Demand"},
-    {102, "VA Max Demand"},
-    {104, "A Demand"},
-    {106, "A Max Demand"},
-    {108, "Ovrflw No(Wh Imp)"},
-    {110, "Wh Import"},
-    {112, "Ovrflw No(Wh Exp)"},
-    {114, "Wh Export"},
-    {116, "Ovrflw No(VArh Imp)"},
-    {118, "VArh Import"},
-    {120, "Ovrflw No(VArh Exp)"},
-    {122, "VArh Export"},
-    {124, "Ovrflw No(VAh)"},
-    {126, "VAh"},
-    {132, "Sys Max Voltage"},
-    {134, "Sys Min Voltage"},
-    {140, "Sys Max Current"},
-    {142, "Sys Min Current"},
-    {144, "Wh I(on Updt R.)"},
-    {146, "Wh E(on Updt R.)"},
-    {148, "VArh I(on Updt R.)"},
-    {150, "VArh E(on Updt R.)"},
-    {152, "VAh (on Updt R.)"},
-    {162, "Run. Season No."},
-    {164, "Run. Day Type"},
-    {166, "Run. Zone No."},
-    {168, "Run. Tariff"},
-    {170, "RTC Minute"},
-    {172, "RTC Hour"},
-    {174, "RTC Date"},
-    {176, "RTC Month"},
-    {178, "RTC Year"},
-    {180, "Run Zone Wh Imp"},
-    {182, "Run Zone Wh Cost"},
-    {184, "Run Zone Wh Exp"},
-    {186, "Run Zone Wh Cost"},
-    {188, "Run Zone VArh Imp"},
-    {190, "Run Zone VArh Cost"},
-    {192, "Run Zone VArh Exp"},
-    {194, "Run Zone VArh Cost"},
-    {196, "Run Zone VAh"},
-    {198, "Run Zone VAh Cost"},
-    {200, "V1-2(Calculated)"},
-    {202, "V2-3(Calculated)"},
-    {204, "V3-1(Calculated)"},
-    {206, "V1 THD%"},
-    {208, "V2 THD%"},
-    {210, "V3 THD%"},
-    {212, "I1 THD%"},
-    {214, "I2 THD%"},
-    {216, "I3 THD%"},
-    {218, "Sys VTHD%"},
-    {220, "Sys ITHD%"},
-    {224, "I Neutral"},
-    {226, "Run Hour"},
-    {228, "On Hour"},
-    {230, "No of Interrupts"},
-}};
-
-// From offset 232 to 566: for each phase the fundamentals of the eight quantities, then
-// harmonics A to F of each of them.
-constexpr int phase_first_offset = 232;
-constexpr int phase_last_offset = 566;
-constexpr std::array<std::string_view, 8> quantities{"Vrms", "Irms", "W",    "VAr",
-                                                     "VA",   "PF",   "VTHD", "ITHD"};
-constexpr int entries_per_phase = 56;
-constexpr int distortion_quantities_from = 6;
-
-std::string phase_label(int offset) {
-    const int i = (offset - phase_first_offset) / 2;
-    const std::string phase = "L" + std::to_string(i / entries_per_phase + 1);
-    const int j = i % entries_per_phase;
-    const int quantity = j % 8;
-    const std::string name(quantities[static_cast<std::size_t>(quantity)]);
-    if (j < 8) {
-        // The distortion totals are fundamental figures by nature and carry no "Fund.".
-        if (quantity >= distortion_quantities_from) return name + " " + phase;
-        return name + " Fund. " + phase;
-    }
-    const char letter = static_cast<char>('A' + (j - 8) / 8);
-    return name + " Har. " + letter + " " + phase;
-}
+constexpr ParameterTableLayout layout{user_assigned_register_table,
+                                      user_assigned_register_rows,
+                                      {15, 8, 10, 41, 15, 8, 9, 41, 15, 6.15, 9}};
 
 std::vector<TableEntry> make_entries() {
-    std::vector<TableEntry> entries;
-    for (const NamedOffset& named : basic_measurements) {
-        entries.push_back({named.offset, std::string(named.label)});
-    }
-    for (int offset = phase_first_offset; offset <= phase_last_offset; offset += 2) {
-        entries.push_back({offset, phase_label(offset)});
-    }
+    std::vector<TableEntry> entries = meter_measurement_entries(naming);
     for (TableEntry& entry : event_record_entries({"Sag", "Swell", "Overcurrent"})) {
         entries.push_back(std::move(entry));
     }
@@ -169,14 +37,11 @@ const std::vector<TableEntry>& user_assigned_register_table() {
 }
 
 void load_uar1(MainWindow& w) {
-    add_table_columns(w.ListView6, user_assigned_register_divisors);
-    add_table_rows(w.ListView6, user_assigned_register_table(), user_assigned_register_rows, 1,
-                   first_build_last_row);
+    build_parameter_table(w.ListView6, layout, TableBuildStep::columns_and_rows_to_91);
 }
 
 void load_uar2(MainWindow& w) {
-    add_table_rows(w.ListView6, user_assigned_register_table(), user_assigned_register_rows,
-                   first_build_last_row + 1, user_assigned_register_rows);
+    build_parameter_table(w.ListView6, layout, TableBuildStep::rows_from_92);
     w.polling.monitoring_active = false;
 }
 

@@ -9,8 +9,6 @@ namespace tarvik {
 struct MainWindow;
 
 inline constexpr int user_assigned_register_rows = 150;
-inline constexpr ColumnDivisors user_assigned_register_divisors{15, 8,  10, 41,   15, 8,
-                                                                9,  41, 15, 6.15, 9};
 
 // The 450 parameters the user assignable registers can carry, in register order. Tab 7 shows
 // them, and the assignable parameter catalogue lists the same registers in the same order, so

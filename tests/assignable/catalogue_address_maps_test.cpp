@@ -5,6 +5,7 @@
 
 #include "assignable/catalogue_address_maps.h"
 #include "platform/report_list.h"
+#include "support/window_fixture.h"
 #include "tables/user_assigned_register_table.h"
 
 namespace tarvik {
@@ -56,11 +57,11 @@ TEST(CatalogueAddressMaps, WordThatNoEntryHasSelectsNothing) {
 
 // Tab 7's table built as the window builds it: each entry's cell must carry that entry's own
 // register number and label, and the reverse map must lead back to the entry.
-TEST(CatalogueAddressMaps, EveryEntryLeadsToItsOwnRowOfTab7AndBack) {
-    ReportList tab7;
-    add_table_columns(tab7, user_assigned_register_divisors);
+using Tab7Table = testing::WindowFixture;
+
+TEST_F(Tab7Table, EveryCatalogueEntryLeadsToItsOwnRowOfTab7AndBack) {
+    const ReportList& tab7 = w.ListView6;
     const auto& entries = user_assigned_register_table();
-    add_table_rows(tab7, entries, user_assigned_register_rows, 1, user_assigned_register_rows);
 
     for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
         SCOPED_TRACE("entry " + std::to_string(k));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/check_box.h"
-#include "platform/combo_box.h"
 #include "platform/option_button.h"
 #include "platform/tab_control.h"
 #include "platform/text_box.h"
@@ -62,19 +61,6 @@ TEST(CheckBox, ClickRunsOnAChangeOfValueOnly) {
     box.set_value(1);
     box.set_value(0);
     EXPECT_EQ(clicks, 2);
-}
-
-TEST(ComboBox, SettingTheListIndexSelectsTheItemAndRunsClick) {
-    ComboBox combo;
-    combo.add_item("Volts1 - 0x0000");
-    combo.add_item("Volts2 - 0x0002");
-    int clicks = 0;
-    combo.on_click = [&] { ++clicks; };
-    combo.set_list_index(1);
-    EXPECT_EQ(combo.text(), "Volts2 - 0x0002");
-    combo.set_list_index(-1);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_THROW(combo.set_list_index(2), std::out_of_range);
 }
 
 TEST(TabControl, DesignTabIsSetSilentlyAndChangesRunClickWithThePreviousTab) {

@@ -8,6 +8,7 @@
 
 #include "connection/window_events.h"
 #include "qt/main_window_view.h"
+#include "qt/qt_test_application.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
@@ -18,16 +19,9 @@ namespace {
 
 class MainWindowViewTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "view-test";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) application = new QApplication(argc, argv);
-    }
-
     MainWindowViewTest() { open_main_window(model); }
 
-    inline static QApplication* application = nullptr;
+    QApplication& application = testing::qt_widget_application();
     testing::VirtualLoop loop;
     testing::RecordingDialogs dialogs;
     testing::ScriptedSocket socket;

@@ -7,48 +7,43 @@
 
 #include "support/window_fixture.h"
 #include "tables/measurement_tabs.h"
-#include "tables/sag_swell_table.h"
-#include "tables/tod_summary_table.h"
-#include "tables/tod_zonewise_table.h"
-#include "tables/user_assigned_register_table.h"
+#include "tables/shown_tables.h"
 
 namespace tarvik {
 namespace {
 
 using MeasurementTables = testing::WindowFixture;
+using testing::label_beside;
+using testing::labels_in_entry_order;
+using testing::register_cells_in_entry_order;
+using testing::registers_with_gaps;
 
 struct TableShape {
     Tab tab;
-    const std::vector<TableEntry>& (*entries)();
     int rows;
-    std::size_t entry_count;
-    std::string first_label;
-    std::string last_label;
+    // Every odd register from first to last but the gaps, in entry order.
+    int first_register;
+    int last_register;
+    std::set<int> gaps;
     // The share of the list's width that the eleven columns take, to the places it is known.
     double width_share;
     double width_share_tolerance;
 };
 
 const std::vector<TableShape> shapes{
-    {tab_sag_swell, sag_swell_table, 60, 180, "Sag1 min/hr", "OverCurrent30 dd/mm/yy", 0.988,
-     0.0005},
-    {tab_tod_summary, tod_summary_table, 164, 490, "Today's TZ1 KWh Imp", "Today's TZ6 KVAh Cost",
-     0.98642, 0.000005},
-    {tab_tod_zonewise, tod_zonewise_table, 124, 372, "TZ1 Date1 Energy", "TZ6 Date31 Cost", 0.98523,
-     0.000005},
-    {tab_user_assigned_register, user_assigned_register_table, 150, 450, "Volts1",
-     "Overcurrent30 dd/mm/yy", 0.9836, 0.00005},
+    {tab_sag_swell, 60, 30581, 30939, {}, 0.988, 0.0005},
+    {tab_tod_summary, 164, 30003, 30981, {}, 0.98642, 0.000005},
+    {tab_tod_zonewise, 124, 30001, 30743, {}, 0.98523, 0.000005},
+    {tab_user_assigned_register, 150, 30001, 30939, testing::tab7_register_gaps(), 0.9836, 0.00005},
 };
 
-TEST_F(MeasurementTables, EveryEntryStandsInItsCellUnderElevenHeadedColumns) {
+TEST_F(MeasurementTables, EveryRegisterStandsInItsPlaceUnderElevenHeadedColumns) {
     const std::vector<std::string> headers{"Register", "Parameter", "Value", " ",
                                            "Register", "Parameter", "Value", " ",
                                            "Register", "Parameter", "Value"};
     for (const TableShape& shape : shapes) {
         SCOPED_TRACE("tab " + std::to_string(shape.tab));
         const ReportList& list = *measurement_list(w, shape.tab);
-        const auto& entries = shape.entries();
-        ASSERT_EQ(entries.size(), shape.entry_count);
         ASSERT_EQ(list.row_count(), static_cast<std::size_t>(shape.rows));
 
         std::vector<std::string> shown_headers;
@@ -61,19 +56,17 @@ TEST_F(MeasurementTables, EveryEntryStandsInItsCellUnderElevenHeadedColumns) {
         EXPECT_NEAR(total_width / list.rect().width, shape.width_share,
                     shape.width_share_tolerance);
 
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const TableCell cell = table_cell(static_cast<int>(i), shape.rows);
-            EXPECT_EQ(list.cell(cell.row, cell.value_column - 2),
-                      register_number_text(entries[i].offset));
-            EXPECT_EQ(list.cell(cell.row, cell.value_column - 1), entries[i].label);
-        }
+        EXPECT_EQ(
+            register_cells_in_entry_order(list),
+            registers_with_gaps(shape.first_register, shape.last_register, shape.gaps, shape.rows));
         for (int row = 1; row <= shape.rows; ++row) {
+            for (int group = 0; group < 3; ++group) {
+                const bool has_entry = !list.cell(row, 4 * group).empty();
+                EXPECT_EQ(list.cell(row, 4 * group + 1).empty(), !has_entry)
+                    << "row " << row << " group " << group + 1;
+            }
             for (int sub_item : {2, 3, 6, 7, 10}) EXPECT_EQ(list.cell(row, sub_item), "");
         }
-        const TableCell first = table_cell(0, shape.rows);
-        const TableCell last = table_cell(static_cast<int>(entries.size()) - 1, shape.rows);
-        EXPECT_EQ(list.cell(first.row, first.value_column - 1), shape.first_label);
-        EXPECT_EQ(list.cell(last.row, last.value_column - 1), shape.last_label);
     }
 }
 
@@ -205,49 +198,20 @@ TEST_F(MeasurementTables, RowsShowTheirRegistersAndLabelsAcrossEveryJoin) {
     }
 }
 
-// Every odd register from first to last but the gaps, in rising order.
-struct RegisterRange {
-    Tab tab;
-    const std::vector<TableEntry>& (*entries)();
-    int first;
-    int last;
-    std::set<int> gaps;
-};
-
-TEST_F(MeasurementTables, RegistersRiseInPairsWithTheirGaps) {
-    std::set<int> tab7_gaps{30083, 30093, 30095, 30097, 30099, 30129, 30131,
-                            30137, 30139, 30155, 30157, 30159, 30161, 30223};
-    for (int reg = 30569; reg <= 30579; reg += 2) tab7_gaps.insert(reg);
-    const std::vector<RegisterRange> ranges{
-        {tab_sag_swell, sag_swell_table, 30581, 30939, {}},
-        {tab_tod_summary, tod_summary_table, 30003, 30981, {}},
-        {tab_tod_zonewise, tod_zonewise_table, 30001, 30743, {}},
-        {tab_user_assigned_register, user_assigned_register_table, 30001, 30939, tab7_gaps},
-    };
-    for (const RegisterRange& range : ranges) {
-        SCOPED_TRACE("tab " + std::to_string(range.tab));
-        std::vector<int> expected;
-        for (int reg = range.first; reg <= range.last; reg += 2) {
-            if (!range.gaps.contains(reg)) expected.push_back(reg);
-        }
-        std::vector<int> shown;
-        for (const TableEntry& entry : range.entries()) shown.push_back(30001 + entry.offset);
-        EXPECT_EQ(shown, expected);
-    }
-}
-
-std::map<std::string, int> label_counts(const std::vector<TableEntry>& entries) {
+std::map<std::string, int> label_counts(const std::vector<std::string>& labels) {
     std::map<std::string, int> counts;
-    for (const TableEntry& entry : entries) ++counts[entry.label];
+    for (const std::string& label : labels) ++counts[label];
     return counts;
 }
 
 TEST_F(MeasurementTables, LabelsAreUniqueButForTab7sRepeatedEnergies) {
-    for (const auto* entries : {&sag_swell_table(), &tod_summary_table(), &tod_zonewise_table()}) {
-        EXPECT_EQ(label_counts(*entries).size(), entries->size());
+    for (Tab tab : {tab_sag_swell, tab_tod_summary, tab_tod_zonewise}) {
+        const std::vector<std::string> labels = labels_in_entry_order(*measurement_list(w, tab));
+        EXPECT_EQ(label_counts(labels).size(), labels.size()) << "tab " << tab;
     }
     std::set<std::string> repeated;
-    for (const auto& [label, count] : label_counts(user_assigned_register_table())) {
+    for (const auto& [label, count] :
+         label_counts(labels_in_entry_order(*measurement_list(w, tab_user_assigned_register)))) {
         EXPECT_LE(count, 2) << label;
         if (count > 1) repeated.insert(label);
     }
@@ -257,15 +221,60 @@ TEST_F(MeasurementTables, LabelsAreUniqueButForTab7sRepeatedEnergies) {
 }
 
 TEST_F(MeasurementTables, Tab4And7SpellTheOvercurrentWordEachTheirOwnWay) {
-    for (const TableEntry& entry : sag_swell_table()) {
-        EXPECT_EQ(entry.label.find("Overcurrent"), std::string::npos) << entry.label;
+    for (const std::string& label : labels_in_entry_order(w.ListView3)) {
+        EXPECT_EQ(label.find("Overcurrent"), std::string::npos) << label;
     }
     int tab7_overcurrent = 0;
-    for (const TableEntry& entry : user_assigned_register_table()) {
-        EXPECT_EQ(entry.label.find("OverCurrent"), std::string::npos) << entry.label;
-        if (entry.label.starts_with("Overcurrent")) ++tab7_overcurrent;
+    for (const std::string& label : labels_in_entry_order(w.ListView6)) {
+        EXPECT_EQ(label.find("OverCurrent"), std::string::npos) << label;
+        if (label.starts_with("Overcurrent")) ++tab7_overcurrent;
     }
     EXPECT_EQ(tab7_overcurrent, 60);
+}
+
+// Tabs 1 and 7 show the same measurements up to 30567; each names a few its own way.
+struct SharedMeasurement {
+    std::string register_text;
+    std::string tab1_label;
+    std::string tab7_label;
+};
+
+TEST_F(MeasurementTables, Tabs1And7NameTheirSharedMeasurementsEachTheirOwnWay) {
+    const std::vector<SharedMeasurement> measurements{
+        {"30001", "Volts1", "Volts1"},
+        {"30057", "VA Sum", "VA Sum"},
+        {"30081", "VAh", "VAh"},
+        {"30083", "-", "absent"},
+        {"30085", "W Demand Imp.", "W Demand Imp."},
+        {"30127", "VAh", "VAh"},
+        {"30217", "I3 THD%", "I3 THD%"},
+        {"30219", "Sys Vtg THD%", "Sys VTHD%"},
+        {"30221", "Sys Curr. THD%", "Sys ITHD%"},
+        {"30223", "absent", "absent"},
+        {"30225", "I Neutral", "I Neutral"},
+        {"30231", "No of Interrupts", "No of Interrupts"},
+        {"30233", "Vrms Fund. L1", "Vrms Fund. L1"},
+        {"30243", "PF Fund. L1", "PF Fund. L1"},
+        {"30245", "VTHD% L1", "VTHD L1"},
+        {"30247", "ITHD% L1", "ITHD L1"},
+        {"30249", "Vrms Har. A L1", "Vrms Har. A L1"},
+        {"30259", "PF Har. A L1", "PF Har. A L1"},
+        {"30261", "VTHD A L1", "VTHD Har. A L1"},
+        {"30263", "ITHD A L1", "ITHD Har. A L1"},
+        {"30345", "Vrms Fund. L2", "Vrms Fund. L2"},
+        {"30357", "VTHD% L2", "VTHD L2"},
+        {"30385", "VA Har. B L2", "VA Har. B L2"},
+        {"30391", "ITHD B L2", "ITHD Har. B L2"},
+        {"30421", "VTHD D L2", "VTHD Har. D L2"},
+        {"30469", "VTHD% L3", "VTHD L3"},
+        {"30565", "VTHD F L3", "VTHD Har. F L3"},
+        {"30567", "ITHD F L3", "ITHD Har. F L3"},
+        {"30569", "absent", "absent"},
+    };
+    for (const SharedMeasurement& m : measurements) {
+        EXPECT_EQ(label_beside(w.ListView1, m.register_text), m.tab1_label) << m.register_text;
+        EXPECT_EQ(label_beside(w.ListView6, m.register_text), m.tab7_label) << m.register_text;
+    }
 }
 
 }  // namespace

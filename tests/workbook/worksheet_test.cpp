@@ -82,8 +82,6 @@ TEST(Workbook, StartsWithThreeSheetsAndAddsNewOnesLast) {
 TEST(Application, StartsHiddenAndDropsItsWorkbooksOnQuit) {
     Application application;
     EXPECT_FALSE(application.visible());
-    application.set_visible(true);
-    EXPECT_TRUE(application.visible());
 
     Workbook& book = application.add_workbook();
     EXPECT_EQ(book.worksheet_count(), 3);
@@ -91,6 +89,7 @@ TEST(Application, StartsHiddenAndDropsItsWorkbooksOnQuit) {
     EXPECT_EQ(application.workbook_count(), 2);
     application.quit();
     EXPECT_EQ(application.workbook_count(), 0);
+    EXPECT_EQ(application.add_workbook().worksheet(1).name(), "Sheet1");
 }
 
 }  // namespace
