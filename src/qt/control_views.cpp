@@ -31,6 +31,18 @@ QString qtext(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The ASCII character a key types, control characters such as Enter, Esc and Ctrl-letters
+// included; 0 for keys that move the focus or the cursor or delete, which stay Qt's.
+int typed_ascii(const QKeyEvent& key) {
+    constexpr int backspace = 8;
+    constexpr int delete_character = 127;
+    if (key.key() == Qt::Key_Backspace) return backspace;
+    if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return 0;
+    const QString text = key.text();
+    if (text.size() != 1 || text[0].unicode() >= delete_character) return 0;
+    return text[0].unicode();
+}
+
 // Passes each typed character through the model's key handler, which may change or cancel it.
 class KeyFilter : public QObject {
   public:
@@ -39,16 +51,8 @@ class KeyFilter : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        int ascii = 0;
-        if (key->key() == Qt::Key_Backspace) {
-            ascii = 8;
-        } else if (key->text().size() == 1 && key->text()[0].unicode() < 128 &&
-                   key->text()[0].isPrint()) {
-            ascii = key->text()[0].unicode();
-        } else {
-            return false;
-        }
+        const int ascii = typed_ascii(*static_cast<QKeyEvent*>(event));
+        if (ascii == 0) return false;
         const int result = model_.key_press(ascii);
         if (result == 0) return true;
         if (result == ascii) return false;

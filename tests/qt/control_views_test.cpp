@@ -5,12 +5,15 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
+#include <vector>
 
 #include "platform/combo_box.h"
 #include "platform/report_list.h"
+#include "platform/text_box.h"
 #include "qt/qt_test_application.h"
 
 namespace tarvik {
@@ -102,6 +105,46 @@ TEST_F(SelectorViewTest, ASelectorMovedToItsOwnListLeavesTheOthersAsTheyWere) {
 }
 
 // A shown table of three columns with two rows.
+class TextBoxViewTest : public ::testing::Test {
+  protected:
+    // Presses the key in the shown box; true when the box let Qt have it.
+    bool press(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(edit_, &event);
+        return event.isAccepted();
+    }
+
+    QApplication& application = testing::qt_widget_application();
+    TextBox model_;
+    std::unique_ptr<QWidget> parent_ = std::make_unique<QWidget>();
+    QLineEdit* edit_ = qt::show_text_box(model_, parent_.get());
+};
+
+TEST_F(TextBoxViewTest, EveryKeyThatTypesACharacterReachesTheModelsKeyHandler) {
+    std::vector<int> seen;
+    model_.on_key_press = [&seen](int& key_ascii) {
+        seen.push_back(key_ascii);
+        key_ascii = 0;
+    };
+    press(Qt::Key_Return, "\r");
+    press(Qt::Key_Escape, "\x1b");
+    press(Qt::Key_A, "\x01", Qt::ControlModifier);
+    press(Qt::Key_Backspace, "\b");
+    press(Qt::Key_5, "5");
+    press(Qt::Key_X, "x");
+    EXPECT_EQ(seen, (std::vector<int>{13, 27, 1, 8, '5', 'x'}));
+    EXPECT_EQ(edit_->text(), "") << "every key was cancelled";
+}
+
+TEST_F(TextBoxViewTest, KeysThatMoveTheFocusOrTheCursorStayQts) {
+    int seen = 0;
+    model_.on_key_press = [&seen](int&) { ++seen; };
+    for (const int key : {Qt::Key_Tab, Qt::Key_Left, Qt::Key_Home, Qt::Key_Delete}) {
+        press(key, key == Qt::Key_Tab ? "\t" : key == Qt::Key_Delete ? "\x7f" : "");
+    }
+    EXPECT_EQ(seen, 0);
+}
+
 class ReportListViewTest : public ::testing::Test {
   protected:
     ReportListViewTest() {
