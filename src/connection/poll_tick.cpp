@@ -4,6 +4,7 @@
 #include "connection/connection_bar.h"
 #include "connection/request_failures.h"
 #include "modbus/request_frames.h"
+#include "setup/network_update.h"
 #include "transport/meter_connection.h"
 #include "transport/send_query.h"
 #include "window/main_window.h"
@@ -57,6 +58,12 @@ void read_mapped_values(MainWindow& w) {
 }  // namespace
 
 void Timer1_Timer(MainWindow& w) {
+    // UPDATE on tab 2 has the tick read the meter's Password register, and nothing else.
+    if (w.setup.network_update_pending) {
+        w.Timer1.set_enabled(false);
+        start_password_check(w);
+        return;
+    }
     if (w.polling.normal_data_mode) {
         poll_next_block(w);
     } else {

@@ -1,9 +1,11 @@
 #include "connection/reply_handler.h"
 
+#include "assignable/mapping_requests.h"
 #include "connection/reply_steps.h"
 #include "connection/request_failures.h"
 #include "modbus/reply_matching.h"
 #include "setup/search_page.h"
+#include "setup/setup_requests.h"
 #include "transport/meter_connection.h"
 #include "window/main_window.h"
 
@@ -15,12 +17,22 @@ void take_frame(MainWindow& w, std::span<const std::uint8_t> frame) {
     const OutstandingRequest request = w.transport.outstanding;
     if (request.kind == RequestKind::none) return;
     const modbus::ReplyVerdict verdict =
-        modbus::match_reply({request.function, request.registers}, frame);
+        modbus::match_reply({request.function, request.registers, request.write_address}, frame);
     if (verdict == modbus::ReplyVerdict::mismatch) {
         fail_outstanding_request(w, RequestFailure::invalid_reply);
         return;
     }
-    take_reply(w, request, frame, verdict == modbus::ReplyVerdict::exception);
+    w.Timer4.set_enabled(false);
+    w.transport.outstanding = {};
+    w.transport.data_recieve = false;
+    const bool exception = verdict == modbus::ReplyVerdict::exception;
+    if (is_setup_page_request(request.kind)) {
+        take_setup_page_reply(w, request, frame, exception);
+    } else if (is_mapping_page_request(request.kind)) {
+        take_mapping_page_reply(w, request, frame, exception);
+    } else {
+        take_reply(w, request, frame, exception);
+    }
 }
 
 // The stream cannot be cut into frames any more: what it holds is dropped with the connection.

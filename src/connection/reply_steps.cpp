@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assignable/mapped_value_relay.h"
 #include "connection/connection_bar.h"
 #include "connection/exception_reply.h"
 #include "connection/poll_tick.h"
@@ -70,6 +71,7 @@ void collect_mapped_values(MainWindow& w, const std::vector<double>& values) {
         w.polling.mapped_values[w.polling.mapped_value_count] = value;
         if (w.polling.mapped_value_count < max_mapped_values) ++w.polling.mapped_value_count;
     }
+    if (w.polling.mapped_value_count == max_mapped_values) relay_mapped_values(w);
 }
 
 void take_data(MainWindow& w, const OutstandingRequest& request,
@@ -85,8 +87,7 @@ void take_data(MainWindow& w, const OutstandingRequest& request,
         case RequestKind::mapped_values:
             collect_mapped_values(w, modbus::decode_register_values(data, w.transport.length));
             break;
-        case RequestKind::holding_read:
-        case RequestKind::none:
+        default:
             break;
     }
     w.transport.length = 0;
@@ -119,9 +120,6 @@ void refused_assignment_word_read(MainWindow& w, int exception_code) {
 
 void take_reply(MainWindow& w, const OutstandingRequest& request,
                 std::span<const std::uint8_t> frame, bool exception) {
-    w.Timer4.set_enabled(false);
-    w.transport.outstanding = {};
-    w.transport.data_recieve = false;
     // Never more values than the reply holds.
     w.transport.length = std::min(w.transport.length, request.registers);
     if (request.kind == RequestKind::poll_block) poll_step(w, request);

@@ -1,9 +1,11 @@
 #include "connection/request_failures.h"
 
+#include "assignable/mapping_requests.h"
 #include "connection/connection_bar.h"
 #include "connection/poll_tick.h"
 #include "connection/tab_switching.h"
 #include "log/scan_rows.h"
+#include "setup/setup_requests.h"
 #include "tables/measurement_tabs.h"
 #include "transport/meter_connection.h"
 #include "window/main_window.h"
@@ -37,23 +39,6 @@ void fail_measurement_request(MainWindow& w, const OutstandingRequest& request,
     reconnect_after_failure(w);
 }
 
-void fail_search_page_request(MainWindow& w, RequestFailure failure) {
-    w.setup.network_update_pending = false;
-    w.error_in_scan.set_visible(true);
-    w.error_in_scan.set_text(failure == RequestFailure::timeout ? device_disconnected
-                                                                : invalid_reply);
-    w.ListView2.set_enabled(true);
-    w.setup.password_check_network = false;
-}
-
-void fail_setup_page_request(MainWindow& w, RequestFailure failure) {
-    w.dialogs.warning(read_write_4x_caption,
-                      failure == RequestFailure::timeout ? device_disconnected : invalid_reply);
-    w.enter_4x_value.set_text("");
-    close_meter_connection(w);
-    SSTab1_Click(w, 0);
-}
-
 void recover_on_setup_page(MainWindow& w) {
     w.enter_4x_value.set_text("");
     w.Timer4.set_enabled(false);
@@ -69,13 +54,12 @@ void fail_outstanding_request(MainWindow& w, RequestFailure failure) {
     const OutstandingRequest request = w.transport.outstanding;
     w.transport.outstanding = {};
     w.Timer4.set_enabled(false);
-    const int tab = w.SSTab1.tab();
-    if (is_measurement_tab(tab)) {
-        fail_measurement_request(w, request, failure);
-    } else if (tab == tab_search_devices) {
-        fail_search_page_request(w, failure);
+    if (is_setup_page_request(request.kind)) {
+        fail_setup_page_request(w, request, failure);
+    } else if (is_mapping_page_request(request.kind)) {
+        fail_mapping_page_request(w, request, failure);
     } else {
-        fail_setup_page_request(w, failure);
+        fail_measurement_request(w, request, failure);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "connection/start_up.h"
 
+#include "assignable/selector_lists.h"
 #include "log/log_location.h"
 #include "log/log_workbook.h"
+#include "setup/search_page.h"
+#include "setup/setup_page.h"
 #include "tables/measurement_tabs.h"
 #include "tables/read_only_3x_table.h"
 #include "tables/sag_swell_table.h"
@@ -32,6 +35,7 @@ void size_to_screen(MainWindow& w) {
 
 void build_tables(MainWindow& w) {
     load_3x(w);
+    load_4x(w);
     load_sag(w);
     load_TOD_SummaryData1(w);
     load_TOD_SummaryData2(w);
@@ -39,6 +43,11 @@ void build_tables(MainWindow& w) {
     load_TOD_Zonewise2(w);
     load_uar1(w);
     load_uar2(w);
+    load_user_assignable_register(w);
+    load_user_assignable_register1(w);
+    load_user_assignable_register2(w);
+    load_user_assignable_register3(w);
+    load_search_devices(w);
 }
 
 void refuse_close(MainWindow& w, int& cancel) {

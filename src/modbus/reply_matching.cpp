@@ -13,6 +13,8 @@ constexpr std::uint8_t exception_bit = 0x80;
 constexpr std::size_t exception_reply_size = 9;
 // Header, unit, function and the byte count before the register data.
 constexpr std::size_t read_reply_header_size = 9;
+// Header, unit, function, start address and quantity.
+constexpr std::size_t write_echo_size = 12;
 
 constexpr std::array<std::string_view, 5> exception_texts{
     "Exception : 01 Illegal Function",   "Exception : 02 Illegal Data Address",
@@ -36,6 +38,12 @@ ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uin
     if (function == (expected.function | exception_bit)) {
         return frame.size() == exception_reply_size ? ReplyVerdict::exception
                                                     : ReplyVerdict::mismatch;
+    }
+    if (expected.function == write_multiple_registers) {
+        const bool echo = function == write_multiple_registers && frame.size() == write_echo_size &&
+                          (frame[8] << 8 | frame[9]) == expected.write_address &&
+                          (frame[10] << 8 | frame[11]) == expected.registers;
+        return echo ? ReplyVerdict::answer : ReplyVerdict::mismatch;
     }
     const std::size_t data_bytes = 2U * expected.registers;
     const bool whole_read_reply = function == expected.function && frame[8] == data_bytes &&

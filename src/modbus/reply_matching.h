@@ -7,10 +7,12 @@
 
 namespace tarvik::modbus {
 
-// The reply a read request is answered with: its function code and the registers it asked for.
+// The reply a request is answered with: its function code and the registers it asked for or
+// wrote; a write (function 16) is answered by the echo of its start address and quantity.
 struct ExpectedReply {
     std::uint8_t function = 0;
     std::uint8_t registers = 0;
+    std::uint16_t write_address = 0;
 };
 
 enum class ReplyVerdict {

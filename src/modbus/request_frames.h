@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace tarvik::modbus {
 
@@ -18,6 +20,9 @@ using ReadRequest = std::array<std::uint8_t, read_request_size>;
 
 // A read of `count` registers from `start` with function 3 or 4.
 ReadRequest read_request(std::uint8_t function, std::uint16_t start, std::uint8_t count);
+
+// A function 16 write of `data` (two bytes a register, most significant first) from `start`.
+std::vector<std::uint8_t> write_request(std::uint16_t start, std::span<const std::uint8_t> data);
 
 // The 20 user assignable register words at holding register 0x2200.
 inline constexpr std::uint16_t uar_first_register = 0x2200;

@@ -17,6 +17,11 @@ class TabControl : public Control {
     int tab() const { return tab_; }
     void set_tab(int tab);
 
+    // Runs the click handler for the tab shown, as code that calls the handler itself does.
+    void raise_click(int previous_tab) {
+        if (on_click) on_click(previous_tab);
+    }
+
     std::function<void(int previous_tab)> on_click;
 
   private:

@@ -9,6 +9,8 @@
 #include "connection/start_up.h"
 #include "qt/control_style.h"
 #include "qt/control_views.h"
+#include "qt/mapping_page_view.h"
+#include "qt/setup_pages_view.h"
 #include "window/main_window.h"
 
 namespace tarvik::qt {
@@ -64,20 +66,10 @@ void MainWindowView::build_tabs(QWidget* surface) {
     refresh();
 
     const int shift = page_top_shift();
-    QWidget* setup = page(tab_read_write_4x);
-    QWidget* mode_frame = show_frame(w.Frame2, setup, shift);
-    show_option_button(w.read_select, mode_frame);
-    show_option_button(w.write_select, mode_frame);
-    QWidget* value_frame = show_frame(w.Frame1, setup, shift);
-    show_text_box(w.enter_4x_value, value_frame);
-    show_command_button(w.SEND, value_frame);
-    show_combo_box(w.Combo1, setup, shift);
-    show_text_box(w.transaction, setup, shift);
-
+    show_setup_page(w, page(tab_read_write_4x), shift);
+    show_search_page(w, page(tab_search_devices), shift);
+    show_mapping_page(w, page(tab_user_assignable_mapping), shift);
     show_report_list(w.ListView1, page(tab_read_only_3x), shift);
-    show_report_list(w.ListView2, page(tab_search_devices), shift);
-    show_text_box(w.error_in_scan, page(tab_search_devices), shift);
-    show_frame(w.password_check, page(tab_search_devices), shift);
     show_report_list(w.ListView3, page(tab_sag_swell), shift);
     show_report_list(w.ListView4, page(tab_tod_summary), shift);
     show_report_list(w.ListView5, page(tab_tod_zonewise), shift);

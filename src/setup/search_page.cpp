@@ -11,6 +11,8 @@ void design_search_page(MainWindow& w) {
     w.error_in_scan.set_rect({10080, 3405, 4095, 615});
 }
 
+void load_search_devices(MainWindow&) {}
+
 void enter_search_page(MainWindow& w) {
     w.txtHost.set_text("");
     w.error_in_scan.set_visible(false);

@@ -11,6 +11,9 @@ struct MainWindow;
 // Places the controls of tab 2 "Search Devices" as designed.
 void design_search_page(MainWindow& w);
 
+// The device list's columns, at start-up.
+void load_search_devices(MainWindow& w);
+
 // Entering tab 2: the address box is emptied and the socket closed.
 void enter_search_page(MainWindow& w);
 

@@ -28,6 +28,8 @@ void design_setup_page(MainWindow& w) {
     w.transaction.set_rect({1440, 6960, 5655, 1455});
 }
 
+void load_4x(MainWindow&) {}
+
 void enter_setup_page(MainWindow& w) {
     w.Combo1.set_text("Select Parameter");
     w.Combo1.set_list_index(-1);

@@ -7,6 +7,9 @@ struct MainWindow;
 // Places the controls of tab 0 "Read/Write (4x)" as designed.
 void design_setup_page(MainWindow& w);
 
+// Fills the setup parameter selector Combo1 with the setup parameter catalogue at start-up.
+void load_4x(MainWindow& w);
+
 // Entering tab 0: the selector shows no parameter, the socket is TCP again, and without an
 // address SEND and the selector wait for one.
 void enter_setup_page(MainWindow& w);

@@ -38,12 +38,13 @@ bool send_assignment_word_read(MainWindow& w) {
     return true;
 }
 
-bool send_read_request(MainWindow& w, std::uint16_t start, std::uint8_t count) {
+bool send_read_request(MainWindow& w, std::uint16_t start, std::uint8_t count,
+                       RequestKind holding_read) {
     const std::uint8_t function = w.transport.holding_register_request
                                       ? modbus::read_holding_registers
                                       : modbus::read_input_registers;
-    const RequestKind kind = function == modbus::read_input_registers ? RequestKind::poll_block
-                                                                      : RequestKind::holding_read;
+    const RequestKind kind =
+        function == modbus::read_input_registers ? RequestKind::poll_block : holding_read;
     // Watched from before the frame goes out, for as long as its caller set.
     w.Timer4.set_enabled(true);
     if (!w.sockMain.send(modbus::read_request(function, start, count))) return false;
@@ -60,11 +61,19 @@ bool send_read_request(MainWindow& w, std::uint16_t start, std::uint8_t count) {
 
 }  // namespace
 
-bool send_query(MainWindow& w, std::uint16_t passing_starting_address,
-                std::uint8_t passing_length) {
+bool send_query(MainWindow& w, std::uint16_t passing_starting_address, std::uint8_t passing_length,
+                RequestKind holding_read) {
     if (w.setup.device_search_mode) return send_discovery_probe(w);
     if (w.mapping.uar_read_pending) return send_assignment_word_read(w);
-    return send_read_request(w, passing_starting_address, passing_length);
+    return send_read_request(w, passing_starting_address, passing_length, holding_read);
+}
+
+bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
+                  const OutstandingRequest& request) {
+    if (!w.sockMain.send(frame)) return false;
+    w.transport.send_failed = false;
+    w.transport.outstanding = request;
+    return true;
 }
 
 }  // namespace tarvik

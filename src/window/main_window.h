@@ -120,6 +120,8 @@ struct MainWindow {
     TextBox error_in_scan;
     Frame password_check;
 
+    // Tab 3 "User Assignable Mapping".
+
     // The measurement tables and their shared status box.
     ReportList ListView1;
     ReportList ListView3;

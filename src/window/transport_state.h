@@ -8,13 +8,36 @@
 
 namespace tarvik {
 
+// What a request asked for, which names the page its reply or failure goes to.
 enum class RequestKind {
     none,
+    // Monitoring.
     poll_block,        // a block of a measurement tab's poll block table (function 4)
     assignment_words,  // the 20 user assignable register words at 0x2200 (function 3)
     mapped_values,     // the 40 mapped value registers at 0x2200 (function 4)
-    holding_read,      // a read of holding registers for the setup or network pages (function 3)
+    // The setup page (tab 0) and the device search page (tab 2).
+    setup_read,           // a setup parameter (function 3, two registers)
+    setup_write,          // a setup parameter (function 16)
+    password_state_read,  // the Password register, after UPDATE (function 3)
+    password_write,       // the typed password (function 16)
+    network_block_read,   // the network parameter block at 0x0168 (function 3)
+    network_block_write,  // the new network parameter block (function 16)
+    // The mapping page (tab 3).
+    assignment_read,   // READ: the 20 assignment words into the selectors (function 3)
+    assignment_write,  // WRITE: the ticked rows' assignments (function 16)
 };
+
+enum class RequestFailure {
+    timeout,        // no reply came in time
+    invalid_reply,  // what came does not answer the request
+};
+
+inline bool is_setup_page_request(RequestKind kind) {
+    return kind >= RequestKind::setup_read && kind <= RequestKind::network_block_write;
+}
+inline bool is_mapping_page_request(RequestKind kind) {
+    return kind == RequestKind::assignment_read || kind == RequestKind::assignment_write;
+}
 
 // The request the meter has been sent and not yet answered: a reply is taken only when it has
 // this request's shape. A poll block also names where its values go.
@@ -22,6 +45,8 @@ struct OutstandingRequest {
     RequestKind kind = RequestKind::none;
     std::uint8_t function = 0;
     std::uint8_t registers = 0;
+    // The start address a write's echo repeats.
+    std::uint16_t write_address = 0;
     int tab = 0;
     int block = 0;
     int first_row = 0;

@@ -76,7 +76,7 @@ TEST_F(SendFailure, OnTab0AMessageBoxReportsItAndThePageIsEnteredAgain) {
     socket.fail_sends = true;
     const int closes = socket.closes;
 
-    if (!send_query(w, 0x46, 2)) recover_from_send_failure(w, RequestKind::holding_read);
+    if (!send_query(w, 0x46, 2)) recover_from_send_failure(w, RequestKind::setup_read);
 
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].caption, "Read/Write (4x) Registers");
