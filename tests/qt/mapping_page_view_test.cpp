@@ -23,6 +23,8 @@ class MappingPageViewTest : public ::testing::Test {
     MappingPageViewTest() {
         open_main_window(model);
         view = std::make_unique<qt::MainWindowView>(model);
+        view->show();
+        view->tabs()->setCurrentIndex(tab_user_assignable_mapping);
         page = view->tabs()->widget(tab_user_assignable_mapping);
     }
 
@@ -67,7 +69,6 @@ TEST_F(MappingPageViewTest, ShowsTwentyRowsAndTheTwoButtonsInOneFrame) {
 }
 
 TEST_F(MappingPageViewTest, TickingARowEnablesItsSelectorAndAChoiceReachesTheModel) {
-    view->tabs()->setCurrentIndex(tab_user_assignable_mapping);
     const auto* frame = page->findChild<QGroupBox*>();
     QCheckBox* check = frame->findChildren<QCheckBox*>()[0];
     QComboBox* selector = frame->findChildren<QComboBox*>()[0];
