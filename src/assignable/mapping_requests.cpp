@@ -106,7 +106,7 @@ std::vector<int> ticked_rows(MainWindow& w) {
 // Why the ticked rows cannot be written, or nullptr when they can.
 const char* write_refusal(MainWindow& w, const std::vector<int>& rows) {
     const std::uint8_t byte_count = w.mapping.uar_byte_count;
-    if (byte_count == 0) return select_parameters_before_write;
+    if (byte_count == 0 || rows.empty()) return select_parameters_before_write;
     if (byte_count % 4 != 0) return assign_in_pairs;
     for (const int row : rows) {
         if (row_selector(w, row).list_index() == -1) return choose_every_ticked_row;
