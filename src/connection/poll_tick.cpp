@@ -41,6 +41,8 @@ void read_mapped_values(MainWindow& w) {
     if (w.transport.data_recieve) return;
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = false;
+    // Only this read's own values are relayed, each under the parameter it was read for.
+    w.polling.mapped_value_count = 0;
     w.transport.length = modbus::mapped_value_register_count;
     arm_poll_watchdog(w);
     const modbus::ReadRequest request =

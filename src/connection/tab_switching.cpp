@@ -89,6 +89,9 @@ void leave_monitoring(MainWindow& w) {
 
 void SSTab1_Click(MainWindow& w, int) {
     const int tab = w.SSTab1.tab();
+    // An assignment word read still awaited is dropped with the tab left behind.
+    w.mapping.uar_read_pending = false;
+    w.mapping.uar_fill_selectors = false;
     if (is_measurement_tab(tab)) {
         enter_measurement_tab(w, tab);
         return;

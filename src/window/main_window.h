@@ -120,7 +120,17 @@ struct MainWindow {
     TextBox error_in_scan;
     Frame password_check;
 
-    // Tab 3 "User Assignable Mapping".
+    // Tab 3 "User Assignable Mapping", all in Frame3: row n (1 to 20) is the check box Check<n>,
+    // the selector Combo<n + 1> and the caption Label<n + 15>; then READ and WRITE.
+    Frame Frame3;
+    CheckBox Check1, Check2, Check3, Check4, Check5, Check6, Check7, Check8, Check9, Check10,
+        Check11, Check12, Check13, Check14, Check15, Check16, Check17, Check18, Check19, Check20;
+    ComboBox Combo2, Combo3, Combo4, Combo5, Combo6, Combo7, Combo8, Combo9, Combo10, Combo11,
+        Combo12, Combo13, Combo14, Combo15, Combo16, Combo17, Combo18, Combo19, Combo20, Combo21;
+    Label Label16, Label17, Label18, Label19, Label20, Label21, Label22, Label23, Label24, Label25,
+        Label26, Label27, Label28, Label29, Label30, Label31, Label32, Label33, Label34, Label35;
+    CommandButton read;
+    CommandButton write;
 
     // The measurement tables and their shared status box.
     ReportList ListView1;

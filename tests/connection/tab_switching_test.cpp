@@ -108,7 +108,8 @@ TEST_F(TabSwitching, OnTab7TheWordsAndThenTheMappedValuesAreRead) {
     EXPECT_TRUE(poll_requests().empty());
     EXPECT_EQ(w.mapping.uar_assignments[0], 0x2200);
     EXPECT_EQ(w.mapping.uar_assignments[19], 0x2200 + 19);
-    EXPECT_EQ(w.polling.mapped_value_count, 20);
+    // The meter's words name no parameter of the catalogue: every relayed cell reads "-".
+    EXPECT_EQ(w.ListView6.cell(1, 2), "-");
     EXPECT_EQ(w.polling.mapped_values[0], 30001 + 0x2200);
     EXPECT_EQ(w.polling.mapped_values[19], 30001 + 0x2200 + 38);
 }

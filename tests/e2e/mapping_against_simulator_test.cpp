@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "assignable/mapping_rows.h"
+#include "qt_window_fixture.h"
+#include "support/meter_sim_process.h"
+#include "window/main_window.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::run_events_until;
+
+class MappingAgainstSimulator : public testing::QtWindowFixture {
+  protected:
+    void address(const MeterSimProcess& meter) {
+        w.txtHost.set_text("127.0.0.1");
+        w.txtPort.set_text(std::to_string(meter.port()));
+    }
+
+    void tick_and_choose(int row, int entry) {
+        row_check_box(w, row).set_value(1);
+        row_selector(w, row).set_list_index(entry);
+    }
+
+    bool any_row_ticked() {
+        for (int row = 1; row <= 20; ++row) {
+            if (row_check_box(w, row).value() != 0) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MappingAgainstSimulator, Tab7ShowsEachMappedValueBesideItsParameter) {
+    std::vector<std::string> args{"--assign", "0=0x0000", "--assign", "1=0x0244"};
+    for (int word = 2; word < 20; ++word) {
+        args.insert(args.end(), {"--assign", std::to_string(word) + "=0"});
+    }
+    MeterSimProcess meter(args);
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.SSTab1.set_tab(tab_user_assigned_register);
+    address(meter);
+    w.cmdConnect.click();
+
+    const ReportList& tab7 = w.ListView6;
+    ASSERT_TRUE(run_events_until([&] { return tab7.cell(150, 10) == "-"; }, 20s))
+        << "no relay reached tab 7";
+
+    EXPECT_EQ(tab7.cell(1, 1), "Volts1");
+    EXPECT_EQ(tab7.cell(1, 2), "30001");
+    EXPECT_EQ(tab7.cell(121, 5), "Sag1 min/hr");
+    EXPECT_EQ(tab7.cell(121, 6), "30581");
+    int dashes = 0;
+    for (int row = 1; row <= 150; ++row) {
+        for (int column : {2, 6, 10}) dashes += tab7.cell(row, column) == "-" ? 1 : 0;
+    }
+    EXPECT_EQ(dashes, 448);
+}
+
+TEST_F(MappingAgainstSimulator, AssignmentsWrittenOnTab3AreReadBack) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    address(meter);
+    tick_and_choose(1, 3);
+    tick_and_choose(2, 270);
+
+    w.write.click();
+    ASSERT_TRUE(run_events_until([&] { return !any_row_ticked(); }, 5s))
+        << "the write was not confirmed";
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    w.read.click();
+    ASSERT_TRUE(run_events_until([&] { return row_selector(w, 1).list_index() != -1; }, 5s));
+    EXPECT_EQ(row_selector(w, 1).text(), "Current 1 - 0x0006");
+    EXPECT_EQ(row_selector(w, 2).text(), "Sag1 min/hr - 0x0244");
+    // The words not written keep the simulator's own: word k names offset 2k.
+    EXPECT_EQ(row_selector(w, 3).text(), "Volts 3 - 0x0004");
+    EXPECT_EQ(row_selector(w, 20).text(), "Phase Angle 2 - 0x0026");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MappingAgainstSimulator, AWriteTheMeterRefusesIsShownAndKeepsTheRows) {
+    MeterSimProcess meter({"--exception", "16/0x2200:2"});
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    address(meter);
+    tick_and_choose(1, 3);
+    tick_and_choose(2, 4);
+
+    w.write.click();
+    ASSERT_TRUE(run_events_until([&] { return !dialogs.shown.empty(); }, 5s));
+    EXPECT_EQ(dialogs.shown[0].caption, "Exception");
+    EXPECT_EQ(dialogs.shown[0].text, "Exception : 02 Illegal Data Address");
+    EXPECT_TRUE(any_row_ticked());
+}
+
+}  // namespace
+}  // namespace tarvik
