@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace tarvik {
+class Frame;
+}
+
+namespace tarvik::qt {
+
+// A small window of the program over its model: `form` gives its caption, its size and whether
+// it is shown. It never blocks the window it belongs to; its close box runs `close_box`, which
+// is to hide the model (and run its unload handler). It opens centred on `owner`.
+class SmallWindow : public QWidget {
+  public:
+    SmallWindow(Frame& form, QWidget* owner, std::function<void()> close_box);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void refresh();
+
+    Frame& form_;
+    QPointer<QWidget> owner_;
+    std::function<void()> close_box_;
+};
+
+}  // namespace tarvik::qt
