@@ -26,7 +26,10 @@ void SmallWindow::refresh() {
         move(owner_->window()->geometry().center() - rect().center());
     }
     setVisible(shown);
-    if (shown) raise();
+    if (!shown) return;
+    raise();
+    activateWindow();
+    if (first_focus_) first_focus_->setFocus();
 }
 
 void SmallWindow::closeEvent(QCloseEvent* event) {

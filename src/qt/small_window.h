@@ -17,6 +17,9 @@ class SmallWindow : public QWidget {
   public:
     SmallWindow(Frame& form, QWidget* owner, std::function<void()> close_box);
 
+    // The widget that has the keyboard whenever the window opens.
+    void focus_on_open(QWidget* widget) { first_focus_ = widget; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -26,6 +29,7 @@ class SmallWindow : public QWidget {
     Frame& form_;
     QPointer<QWidget> owner_;
     std::function<void()> close_box_;
+    QPointer<QWidget> first_focus_;
 };
 
 }  // namespace tarvik::qt

@@ -1,6 +1,8 @@
 #include "qt/small_windows_view.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "qt/control_views.h"
 #include "qt/picture_views.h"
@@ -14,7 +16,7 @@ namespace {
 void show_device_status_window(DeviceStatusWindow& form, QWidget* owner) {
     auto* window = new SmallWindow(form.form, owner, [&form] { form.form.set_visible(false); });
     show_label(form.Label1, window);
-    show_command_button(form.Command1, window);
+    window->focus_on_open(show_command_button(form.Command1, window));
 }
 
 void show_password_window(PasswordWindow& form, QWidget* owner) {
@@ -25,7 +27,7 @@ void show_password_window(PasswordWindow& form, QWidget* owner) {
     show_label(form.Label1, frame);
     show_text_box(form.form3_ip_address, frame);
     show_label(form.Password, frame);
-    show_text_box(form.form3_password, frame);
+    window->focus_on_open(show_text_box(form.form3_password, frame));
     show_command_button(form.form3_password_ok, frame);
 }
 
@@ -33,7 +35,7 @@ void show_authentication_info_window(AuthenticationInfoWindow& form, QWidget* ow
     auto* window = new SmallWindow(form.form, owner, [&form] { form.unload(); });
     show_error_sign(form.Picture1, window);
     show_label(form.Label1, window);
-    show_command_button(form.Command1, window);
+    window->focus_on_open(show_command_button(form.Command1, window));
 }
 
 }  // namespace
