@@ -316,6 +316,17 @@ TEST_F(NetworkUpdate, LeavingTheTabEndsTheUpdate) {
     EXPECT_EQ(std::count(socket.sent.begin(), socket.sent.end(), password_state_check), 0);
 }
 
+TEST_F(NetworkUpdate, SearchDevicesEndsTheUpdate) {
+    pick_meter();
+    fill_network_boxes();
+    w.update.click();
+    w.Command7.click();
+    loop.advance(1000);
+    EXPECT_EQ(last_sent(), probe) << "no Password register read";
+    EXPECT_FALSE(w.setup.network_update_pending);
+    EXPECT_TRUE(w.ListView2.enabled());
+}
+
 TEST_F(NetworkUpdate, TheSearchRestartDueAfterAWriteEndsWhenTheTabIsLeft) {
     update_up_to_password_check();
     socket.deliver(float_reply(1));

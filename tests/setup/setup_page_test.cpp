@@ -196,6 +196,14 @@ TEST_F(SetupPage, AReplyThatDoesNotAnswerTheRequestIsNeverShownAsAResult) {
     }
 }
 
+// The assignment-word read of the mapping page left pending must not go out in SEND's place.
+TEST_F(SetupPage, SendSendsThisPagesRequestWhateverAnotherPageLeftPending) {
+    setup_page_with(password);
+    w.mapping.uar_read_pending = true;
+    w.SEND.click();
+    EXPECT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2}));
+}
+
 TEST_F(SetupPage, ASendThatFailsIsReportedAndThePageEnteredAgain) {
     setup_page_with(system_voltage);
     socket.fail_sends = true;
