@@ -94,7 +94,7 @@ void Timer4_Timer(MainWindow& w) {
 }
 
 void transaction_Change(MainWindow& w) {
-    if (!measurement_request_outstanding(w)) w.Timer4.set_enabled(false);
+    if (w.transport.outstanding.kind == RequestKind::none) w.Timer4.set_enabled(false);
 }
 
 }  // namespace tarvik

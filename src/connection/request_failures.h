@@ -21,9 +21,8 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind);
 // The reply watchdog: the request outstanding was not answered in time.
 void Timer4_Timer(MainWindow& w);
 
-// Change handler of tab 0's status box: a text written there ends the wait for a request of the
-// setup pages. A poll of the measurement tabs keeps its watchdog: the key filters of the address
-// and port boxes write their hint there too.
+// Change handler of tab 0's status box: stops a watchdog that has no request to watch. A request
+// on its way keeps its watchdog: key filters write their hints there while a reply is awaited.
 void transaction_Change(MainWindow& w);
 
 }  // namespace tarvik

@@ -39,15 +39,6 @@ void set_polling_flags(MainWindow& w, int tab) {
     *polling_flag(w, tab) = true;
 }
 
-// What every tab but 0 and 2 leaves of the setup pages.
-void leave_setup_pages(MainWindow& w) {
-    w.enter_4x_value.set_text("");
-    w.ListView2.set_enabled(true);
-    w.password_check.set_visible(false);
-    w.setup.found_device_count = 0;
-    w.setup.device_search_mode = false;
-}
-
 void enter_measurement_tab(MainWindow& w, int tab) {
     const TabReminder& reminder = tab_reminder(tab);
     w.dialogs.warning(reminder.title, reminder.text);
@@ -59,7 +50,7 @@ void enter_measurement_tab(MainWindow& w, int tab) {
     w.ipaddress_check_for_3x.set_visible(false);
     w.excel_address.set_visible(true);
     w.excel_label.set_visible(true);
-    leave_setup_pages(w);
+    leave_search_page(w);
     set_polling_flags(w, tab);
     w.transport.holding_register_request = false;
     w.Combo1.set_visible(false);
@@ -105,7 +96,7 @@ void SSTab1_Click(MainWindow& w, int) {
             enter_search_page(w);
             break;
         default:
-            leave_setup_pages(w);
+            leave_search_page(w);
             enter_mapping_page(w);
             break;
     }

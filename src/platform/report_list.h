@@ -36,6 +36,12 @@ class ReportList : public Control {
     const std::string& cell(int row, int sub_item) const;
     void set_cell(int row, int sub_item, const std::string& text);
 
+    // The user clicked row `row`; a disabled list does nothing.
+    void item_click(int row) {
+        if (enabled() && on_item_click) on_item_click(row);
+    }
+    std::function<void(int row)> on_item_click;
+
     // The view's hooks, each called once per change: one cell changed, columns were added,
     // `count` rows were inserted from `first_row` on, every row was removed.
     std::function<void(int row, int sub_item)> on_cell_update;

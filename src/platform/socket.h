@@ -10,8 +10,8 @@ namespace tarvik {
 enum class SocketProtocol { tcp, udp };
 
 // The program's one socket, switched between TCP (the Modbus client) and UDP (the discovery
-// probe). Data arrival is the only event the program handles; a failed connect shows only as a
-// failed send or a missing reply.
+// probe). Besides data arrival it tells when a TCP connect has come up or failed; a failed
+// connect nobody waits for shows as a failed send or a missing reply.
 class Socket {
   public:
     virtual ~Socket() = default;
@@ -27,6 +27,9 @@ class Socket {
     // Bytes that arrived, with the sender's dotted IPv4 address for a datagram ("" for TCP).
     std::function<void(std::span<const std::uint8_t> bytes, const std::string& sender)>
         on_data_arrival;
+    // The TCP connect issued last is up, or it failed (refused, unreachable).
+    std::function<void()> on_connected;
+    std::function<void()> on_connect_failed;
 };
 
 }  // namespace tarvik

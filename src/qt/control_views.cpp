@@ -27,6 +27,9 @@ namespace tarvik::qt {
 
 namespace {
 
+// QLineEdit's own limit, which stands for none.
+constexpr int unlimited_length = 32767;
+
 QString qtext(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -88,6 +91,8 @@ QLineEdit* show_text_box(TextBox& model, QWidget* parent, int top_shift) {
     auto refresh = [&model, edit, top_shift] {
         apply_control(model, edit, top_shift);
         edit->setReadOnly(model.locked());
+        edit->setEchoMode(model.password_char() != 0 ? QLineEdit::Password : QLineEdit::Normal);
+        edit->setMaxLength(model.max_length() > 0 ? model.max_length() : unlimited_length);
         const QString text = qtext(model.text());
         if (edit->text() != text) edit->setText(text);
     };
@@ -223,6 +228,9 @@ QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift)
             item->setText(sub_item, qtext(model.cell(row, sub_item)));
         }
     };
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&model, tree](QTreeWidgetItem* item) {
+        model.item_click(tree->indexOfTopLevelItem(item) + 1);
+    });
     QObject::connect(tree, &QObject::destroyed, [&model] {
         model.on_view_update = nullptr;
         model.on_columns_update = nullptr;

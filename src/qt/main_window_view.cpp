@@ -11,6 +11,7 @@
 #include "qt/control_views.h"
 #include "qt/mapping_page_view.h"
 #include "qt/setup_pages_view.h"
+#include "qt/small_windows_view.h"
 #include "window/main_window.h"
 
 namespace tarvik::qt {
@@ -26,6 +27,7 @@ MainWindowView::MainWindowView(MainWindow& model) : model_(model) {
     setCentralWidget(surface);
     build_connection_bar(surface);
     build_tabs(surface);
+    show_small_windows(model, this);
     resize(to_pixels(model.window_rect.width), to_pixels(model.window_rect.height));
 }
 

@@ -10,8 +10,17 @@ QtSocket::QtSocket() {
     QObject::connect(&tcp_, &QTcpSocket::readyRead, this, [this] { read_tcp(); });
     // One request per write; without this Nagle and delayed acknowledgement add up to 200 ms.
     // Set once connected: before that the option may have no socket to go to and is lost.
-    QObject::connect(&tcp_, &QTcpSocket::connected, this,
-                     [this] { tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+    QObject::connect(&tcp_, &QTcpSocket::connected, this, [this] {
+        tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        connecting_ = false;
+        if (on_connected) on_connected();
+    });
+    QObject::connect(&tcp_, &QTcpSocket::errorOccurred, this, [this] {
+        // Only an error before the connection came up is a failed connect.
+        if (!connecting_) return;
+        connecting_ = false;
+        if (on_connect_failed) on_connect_failed();
+    });
     QObject::connect(&udp_, &QUdpSocket::readyRead, this, [this] { read_datagrams(); });
 }
 
@@ -35,13 +44,16 @@ void QtSocket::connect() {
         if (udp_.state() == QAbstractSocket::UnconnectedState) udp_.bind(QHostAddress::AnyIPv4, 0);
         return;
     }
+    connecting_ = false;
     tcp_.abort();
     // A port outside 1 to 65535 must not wrap round to another one: nothing is connected.
     if (!valid_port()) return;
+    connecting_ = true;
     tcp_.connectToHost(host_, static_cast<quint16>(port_));
 }
 
 void QtSocket::close() {
+    connecting_ = false;
     tcp_.abort();
     udp_.close();
 }

@@ -30,6 +30,8 @@ class QtSocket : public QObject, public Socket {
     SocketProtocol protocol_ = SocketProtocol::tcp;
     QString host_;
     int port_ = 0;
+    // A connect has been issued and has neither come up nor failed.
+    bool connecting_ = false;
     QTcpSocket tcp_;
     QUdpSocket udp_;
 };

@@ -74,12 +74,6 @@ void reconnect_after_failure(MainWindow& w) {
     w.transport.reconnect_holdoff.set_enabled(true);
 }
 
-bool measurement_request_outstanding(const MainWindow& w) {
-    const RequestKind kind = w.transport.outstanding.kind;
-    return kind == RequestKind::poll_block || kind == RequestKind::mapped_values ||
-           kind == RequestKind::assignment_words;
-}
-
 void arm_poll_watchdog(MainWindow& w) {
     w.Timer4.set_interval(poll_reply_timeout_ms);
     w.Timer4.set_enabled(true);

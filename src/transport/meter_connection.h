@@ -35,9 +35,6 @@ void open_discovery_socket(MainWindow& w);
 // left as it is.
 void reconnect_after_failure(MainWindow& w);
 
-// A poll, the mapped read or the assignment-word read of the measurement tabs is outstanding.
-bool measurement_request_outstanding(const MainWindow& w);
-
 // Gives a poll, the mapped read or the assignment-word read that has gone out 13 s to be
 // answered.
 void arm_poll_watchdog(MainWindow& w);

@@ -12,8 +12,13 @@ struct DeviceStatusWindow {
     DeviceStatusWindow() {
         form.set_caption("DEVICE_STATUS");
         form.set_visible(false);
+        form.set_rect({0, 0, 4515, 2250});
         Label1.set_caption("NO DEVICE CONNECTED");
+        Label1.set_font({"MS Sans Serif", 12, false});
+        Label1.set_alignment(Alignment::centre);
+        Label1.set_rect({240, 360, 4035, 375});
         Command1.set_caption("OK");
+        Command1.set_rect({1680, 1080, 1095, 495});
     }
 
     Frame form;

@@ -11,6 +11,7 @@
 #include "platform/frame.h"
 #include "platform/label.h"
 #include "platform/option_button.h"
+#include "platform/picture_box.h"
 #include "platform/report_list.h"
 #include "platform/scheduler.h"
 #include "platform/socket.h"
@@ -20,6 +21,7 @@
 #include "window/device_status_window.h"
 #include "window/log_state.h"
 #include "window/mapping_state.h"
+#include "window/password_windows.h"
 #include "window/polling_state.h"
 #include "window/setup_state.h"
 #include "window/transport_state.h"
@@ -107,6 +109,8 @@ struct MainWindow {
     // Tab 0 "Read/Write (4x)".
     ComboBox Combo1;
     Frame Frame1;
+    Label Label4;
+    Label Label5;
     TextBox enter_4x_value;
     CommandButton SEND;
     Frame Frame2;
@@ -114,11 +118,44 @@ struct MainWindow {
     OptionButton read_select{read_write_group};
     OptionButton write_select{read_write_group};
     TextBox transaction;
+    PictureBox Picture1;
 
-    // Tab 2 "Search Devices".
+    // Tab 2 "Search Devices": the device list, and below it the meter's network parameters.
     ReportList ListView2;
+    CommandButton Command7;
     TextBox error_in_scan;
     Frame password_check;
+    // The IP address boxes lie over the frame's first row but belong to the page.
+    TextBox ip_address_byte_1;
+    TextBox ip_address_byte_2;
+    TextBox ip_address_byte_3;
+    TextBox ip_address_byte_4;
+    Frame network_parameter_window;
+    CommandButton Command1;
+    CommandButton Command2;
+    CommandButton Command3;
+    CommandButton Command6;
+    CommandButton Command4;
+    TextBox subnet_mask_byte_1;
+    TextBox subnet_mask_byte_2;
+    TextBox subnet_mask_byte_3;
+    TextBox subnet_mask_byte_4;
+    TextBox default_gateway_byte_1;
+    TextBox default_gateway_byte_2;
+    TextBox default_gateway_byte_3;
+    TextBox default_gateway_byte_4;
+    TextBox server_port;
+    TextBox hostname;
+    Label Label6;
+    Label Label7;
+    Label Label8;
+    Label Label9;
+    Label Label10;
+    Label Label11;
+    Label Label13;
+    Label Label12;
+    Label Label14;
+    CommandButton update;
 
     // Tab 3 "User Assignable Mapping", all in Frame3: row n (1 to 20) is the check box Check<n>,
     // the selector Combo<n + 1> and the caption Label<n + 15>; then READ and WRITE.
@@ -150,6 +187,9 @@ struct MainWindow {
 
     // The status window "DEVICE_STATUS".
     DeviceStatusWindow Form6;
+    // The windows of the network update's password step.
+    PasswordWindow Form3;
+    AuthenticationInfoWindow Form4;
 };
 
 }  // namespace tarvik

@@ -157,8 +157,9 @@ TEST_F(TabSwitching, EnteringTab2EmptiesTheAddressAndDropsTheSocket) {
     run_meter(500);
     select_tab(tab_search_devices);
     EXPECT_EQ(w.txtHost.text(), "");
-    EXPECT_FALSE(w.transport.connection_established);
     EXPECT_FALSE(socket.connected);
+    EXPECT_EQ(socket.protocol(), SocketProtocol::udp) << "the device search's probe went out";
+    EXPECT_EQ(last_sent(), testing::Frame{0x44});
     EXPECT_FALSE(w.transport.holding_register_request);
     EXPECT_TRUE(w.log.log_closed);
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");

@@ -37,6 +37,14 @@ class ScriptedSocket : public Socket {
     void deliver(const Bytes& bytes, const std::string& sender = "") {
         if (on_data_arrival) on_data_arrival(bytes, sender);
     }
+    // The connect issued last comes up, or fails.
+    void accept_connection() {
+        if (on_connected) on_connected();
+    }
+    void refuse_connection() {
+        connected = false;
+        if (on_connect_failed) on_connect_failed();
+    }
 
     std::vector<Bytes> sent;
     std::string remote_host;

@@ -1,4 +1,4 @@
-#include "meter_sim/private_network.h"
+#include "support/private_network.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "connection/window_events.h"
+#include "qt_window_fixture.h"
+#include "support/meter_sim_process.h"
+#include "support/private_network.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::run_events_until;
+
+class SetupPageAgainstSimulator : public testing::QtWindowFixture {};
+
+TEST_F(SetupPageAgainstSimulator, WritesAParameterAndReadsItBack) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_read_write_4x);
+    w.txtPort.set_text(std::to_string(meter.port()));
+    w.txtHost.set_text("127.0.0.1");
+    w.Combo1.set_list_index(2);
+    w.write_select.set_value(true);
+    w.enter_4x_value.set_text("230");
+    w.SEND.click();
+    ASSERT_TRUE(
+        run_events_until([&] { return w.transaction.text() == "Successful transaction"; }, 5s))
+        << w.transaction.text();
+
+    w.read_select.set_value(true);
+    w.SEND.click();
+    ASSERT_TRUE(run_events_until([&] { return !w.enter_4x_value.text().empty(); }, 5s))
+        << w.transaction.text();
+    EXPECT_EQ(w.enter_4x_value.text(), "230");
+    EXPECT_EQ(w.transaction.text(), "Successful transaction");
+}
+
+// Search, pick, read the block, change the host name and UPDATE with the password, all on real
+// sockets. Runs in a child process inside a private network namespace, where the broadcast
+// reaches only the simulator; it returns what it saw as text.
+std::string search_pick_and_update() {
+    MeterSimProcess meter({"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state",
+                           "0", "--password", "1234"});
+    testing::qt_application();
+    qt::QtScheduler scheduler;
+    qt::QtClock clock;
+    qt::QtSocket socket;
+    testing::RecordingDialogs dialogs;
+    const auto log_folder =
+        std::filesystem::temp_directory_path() / ("tarvik-namespace-" + std::to_string(::getpid()));
+    MainWindow w({scheduler, clock, dialogs, socket, {19200, 16200}, log_folder, log_folder});
+    open_main_window(w);
+    w.txtPort.set_text(std::to_string(meter.port()));
+
+    w.SSTab1.set_tab(tab_search_devices);
+    if (!run_events_until([&] { return w.ListView2.row_count() > 0; }, 5s)) return "no answer";
+    std::string seen = w.ListView2.cell(1, 0) + " " + w.ListView2.cell(1, 1) + "\n";
+
+    w.ListView2.item_click(1);
+    if (!run_events_until([&] { return !w.hostname.text().empty(); }, 5s)) return seen + "no block";
+    seen += w.ip_address_byte_1.text() + "." + w.ip_address_byte_2.text() + "." +
+            w.ip_address_byte_3.text() + "." + w.ip_address_byte_4.text() + " " +
+            w.server_port.text() + " " + w.hostname.text() + "\n";
+
+    w.hostname.set_text("METER7");
+    w.update.click();
+    if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) return seen + "no Form3";
+    w.Form3.form3_password.set_text("1234");
+    w.Form3.form3_password_ok.click();
+    std::optional<std::string> report;
+    run_events_until(
+        [&] {
+            report = meter.wait_for_report("network parameters", 10ms);
+            return report.has_value();
+        },
+        5s);
+    seen += report.value_or("no report") + "\n";
+
+    // The search starts again and finds the meter under its new name.
+    const bool renamed = run_events_until(
+        [&] { return w.ListView2.row_count() > 0 && w.ListView2.cell(1, 1) == "METER7"; }, 5s);
+    seen += renamed ? "listed again as METER7" : "not listed again";
+    std::filesystem::remove_all(log_folder);
+    return seen;
+}
+
+TEST(SearchPageAgainstSimulator, FindsTheMeterReadsItsBlockAndUpdatesItWithThePassword) {
+    const auto run = run_in_private_network(search_pick_and_update);
+    if (run.refused) {
+        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
+    }
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(run.output,
+              "127.0.0.1 TARVIK-SIM\n"
+              "127.0.0.1 502 TARVIK-SIM\n"
+              "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
+              "port 502, host name \"METER7\"\n"
+              "listed again as METER7");
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "qt/qt_dialogs.h"
+#include "qt/qt_test_application.h"
+
+namespace tarvik {
+namespace {
+
+// A box asked for inside a reply or timer handler opens once the handler has returned, so the
+// handler never waits in a nested event loop and is never entered again meanwhile.
+TEST(QtDialogs, ABoxOpensAfterTheHandlerReturnsAndBlocksNoEventLoop) {
+    QApplication& application = testing::qt_widget_application();
+    QWidget owner;
+    qt::QtDialogs dialogs;
+    dialogs.set_parent(&owner);
+
+    dialogs.warning("Network Parameters", "enter value in range of (0 to 255) only");
+    dialogs.warning("Network Parameters", "enter value in range of (0 to 255) only");
+    EXPECT_TRUE(owner.findChildren<QMessageBox*>().isEmpty());
+
+    application.processEvents();
+    const auto boxes = owner.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0]->windowTitle(), "Network Parameters");
+    EXPECT_EQ(boxes[0]->text(), "enter value in range of (0 to 255) only");
+    EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "connection/window_events.h"
+#include "qt/main_window_view.h"
+#include "qt/qt_test_application.h"
+#include "support/recording_dialogs.h"
+#include "support/scripted_socket.h"
+#include "support/virtual_loop.h"
+#include "window/main_window.h"
+
+namespace tarvik {
+namespace {
+
+class SetupPagesView : public ::testing::Test {
+  protected:
+    SetupPagesView() { open_main_window(model); }
+
+    // The small window of the main window with this caption.
+    QWidget* small_window(const QString& caption) const {
+        for (QWidget* widget : view.findChildren<QWidget*>()) {
+            if (widget->isWindow() && widget->windowTitle() == caption) return widget;
+        }
+        return nullptr;
+    }
+
+    QApplication& application = testing::qt_widget_application();
+    testing::VirtualLoop loop;
+    testing::RecordingDialogs dialogs;
+    testing::ScriptedSocket socket;
+    MainWindow model{{loop,
+                      loop,
+                      dialogs,
+                      socket,
+                      {19200, 16200},
+                      "/tmp/unused-log-folder",
+                      "/tmp/unused-log-folder"}};
+    qt::MainWindowView view{model};
+};
+
+TEST_F(SetupPagesView, SmallWindowsOpenBesideTheMainWindowAsTheirModelsSay) {
+    for (const char* caption :
+         {"DEVICE_STATUS", "Password_Authentication", "Password Authentication Info"}) {
+        SCOPED_TRACE(caption);
+        QWidget* window = small_window(caption);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
+    model.Form6.form.set_visible(true);
+    QWidget* status = small_window("DEVICE_STATUS");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_FALSE(status->isModal());
+    EXPECT_EQ(status->findChild<QLabel*>()->text(), "NO DEVICE CONNECTED");
+    status->close();
+    EXPECT_FALSE(model.Form6.form.visible());
+}
+
+TEST_F(SetupPagesView, ThePasswordBoxShowsStarsAndTheCloseBoxGivesTheUpdateUp) {
+    model.network_parameter_window.set_enabled(false);
+    model.Form3.form.set_visible(true);
+    QWidget* window = small_window("Password_Authentication");
+    ASSERT_TRUE(window->isVisible());
+    QLineEdit* password = nullptr;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (edit->echoMode() == QLineEdit::Password) password = edit;
+    }
+    ASSERT_NE(password, nullptr);
+    model.Form3.form3_password.set_text("1234");
+    EXPECT_EQ(password->text(), "1234");
+    EXPECT_EQ(password->displayText().size(), 4);
+    EXPECT_FALSE(password->displayText().contains('1')) << "the digits are never shown";
+
+    window->close();
+    EXPECT_FALSE(model.Form3.form.visible());
+    EXPECT_TRUE(model.network_parameter_window.enabled());
+    EXPECT_EQ(password->text(), "");
+}
+
+TEST_F(SetupPagesView, ClickingADeviceRowPicksThatMeter) {
+    view.tabs()->setCurrentIndex(tab_search_devices);
+    const std::string answer = "METER7\r\n00-11-22-33-44-55\r\n";
+    socket.deliver({answer.begin(), answer.end()}, "192.168.1.10");
+    auto* list = view.tabs()->widget(tab_search_devices)->findChild<QTreeWidget*>();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "METER7");
+    emit list->itemClicked(list->topLevelItem(0), 0);
+    EXPECT_EQ(model.txtHost.text(), "192.168.1.10");
+    EXPECT_TRUE(model.update.enabled());
+}
+
+}  // namespace
+}  // namespace tarvik

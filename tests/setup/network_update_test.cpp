@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "setup/setup_pages_fixture.h"
+#include "window/main_window.h"
+
+namespace tarvik {
+namespace {
+
+using testing::bytes;
+using testing::exception_reply;
+using testing::float_reply;
+using testing::Frame;
+using testing::write_echo;
+
+const Frame probe{0x44};
+const Frame password_state_check = bytes({0, 0, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2});
+const Frame password_1234 =
+    bytes({0, 0, 0, 0, 0, 0x0B, 1, 0x10, 0, 0x46, 0, 2, 4, 0x44, 0x9A, 0x40, 0x00});
+const Frame meter7_block_write =
+    bytes({0,    0,    0,    0,    0,    0x27, 1,    0x10, 0x01, 0x68, 0x00, 0x10, 0x20, 0xC0, 0xA8,
+           0x01, 0x32, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01, 0x00, 0x00, 0x01, 0xF6, 0x4D,
+           0x45, 0x54, 0x45, 0x52, 0x37, 0,    0,    0,    0,    0,    0,    0,    0,    0,    0});
+
+class NetworkUpdate : public testing::SetupPagesFixture {
+  protected:
+    // Up to the password window, the password typed.
+    void password_asked(const std::string& password = "1234") {
+        update_up_to_password_check();
+        socket.deliver(float_reply(0));
+        type(w.Form3.form3_password, password);
+    }
+    bool page_enabled() const {
+        return w.network_parameter_window.enabled() && w.ListView2.enabled();
+    }
+};
+
+TEST_F(NetworkUpdate, ABlankBoxIsRefusedAndNothingHappens) {
+    pick_meter();
+    fill_network_boxes();
+    w.hostname.set_text("");
+    const std::size_t sent = sent_count();
+    w.update.click();
+    loop.advance(1000);
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<testing::ShownWarning>{{"Network Parameters", "Blank not allowed"}}));
+    EXPECT_EQ(sent_count(), sent);
+    EXPECT_TRUE(page_enabled());
+}
+
+TEST_F(NetworkUpdate, ABoxOutOfItsRangeOrABadHostNameIsRefusedWithItsRangeText) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> octets;
+        std::string host_name;
+        std::string message;
+    };
+    for (const Case& c : {Case{"IP address ending in 255",
+                               {192, 168, 1, 255, 255, 255, 255, 0, 192, 168, 1, 1},
+                               "METER7",
+                               "enter value in range of (1 to 254) only"},
+                          Case{"IP address ending in 0",
+                               {192, 168, 1, 0, 255, 255, 255, 0, 192, 168, 1, 1},
+                               "METER7",
+                               "enter value in range of (1 to 254) only"},
+                          Case{"a host name with a byte above 0x7E",
+                               {192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1},
+                               "M\xE9TER",
+                               "enter hostname in printable characters only (at most 15)"}}) {
+        SCOPED_TRACE(c.name);
+        pick_meter();
+        answer_block(testing::network_block(c.octets, 502, c.host_name));
+        dialogs.shown.clear();
+        const std::size_t sent = sent_count();
+        w.update.click();
+        loop.advance(1000);
+        EXPECT_EQ(warning_texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(sent_count(), sent);
+    }
+}
+
+TEST_F(NetworkUpdate, TheNextPollTickReadsThePasswordStateAndNothingElse) {
+    struct Case {
+        const char* name;
+        bool visit_tab7;
+        bool write_mode;
+    };
+    for (const Case& c : {Case{"normal mode", false, false}, Case{"mapped mode", true, false},
+                          Case{"write mode left on tab 0", false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.visit_tab7) select_tab(tab_user_assigned_register);
+        if (c.write_mode) {
+            select_tab(tab_read_write_4x);
+            w.write_select.set_value(true);
+        }
+        pick_meter();
+        fill_network_boxes();
+        const std::size_t sent = sent_count();
+        w.update.click();
+        EXPECT_FALSE(page_enabled());
+        EXPECT_TRUE(w.ip_address_byte_4.enabled()) << "the IP boxes lie outside the frame";
+        loop.advance(1000);
+        ASSERT_EQ(sent_count(), sent + 1);
+        EXPECT_EQ(last_sent(), password_state_check);
+        socket.deliver(exception_reply(3, 4));
+        w.read_select.set_value(true);
+    }
+}
+
+TEST_F(NetworkUpdate, StateOneWritesTheBlockAtOnceAndItsEchoRestartsTheSearch) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    EXPECT_EQ(last_sent(), meter7_block_write);
+    EXPECT_FALSE(w.Form3.form.visible());
+    EXPECT_TRUE(page_enabled());
+    EXPECT_TRUE(w.Timer4.enabled()) << "the write is watched";
+
+    const int closes = socket.closes;
+    socket.deliver(write_echo(0x0168, 16));
+    EXPECT_GT(socket.closes, closes);
+    EXPECT_EQ(w.transaction.text(), "Successful transaction");
+    EXPECT_EQ(w.ListView2.row_count(), 1U);
+    loop.advance(150);
+    EXPECT_EQ(last_sent(), probe);
+    EXPECT_EQ(w.ListView2.row_count(), 0U);
+    EXPECT_EQ(w.hostname.text(), "");
+}
+
+TEST_F(NetworkUpdate, StateZeroAsksForThePasswordWhichGoesStraightIntoTheWrite) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(0));
+    ASSERT_TRUE(w.Form3.form.visible());
+    EXPECT_EQ(w.Form3.form.caption(), "Password_Authentication");
+    EXPECT_EQ(w.Form3.form3_hostname.text(), "METER7");
+    EXPECT_EQ(w.Form3.form3_ip_address.text(), "192.168.1.10");
+    EXPECT_EQ(w.Form3.form3_password.text(), "");
+    EXPECT_EQ(w.Form3.form3_password.password_char(), '*');
+
+    type(w.Form3.form3_password, "1234");
+    w.Form3.form3_password_ok.click();
+    EXPECT_EQ(last_sent(), password_1234);
+    EXPECT_FALSE(w.Form3.form.visible());
+    EXPECT_EQ(w.Form3.form3_password.text(), "") << "wiped once sent";
+    EXPECT_NE(w.enter_4x_value.text(), "1234");
+    EXPECT_EQ(w.Timer4.interval(), 1100);
+
+    socket.deliver(write_echo(0x0046, 2));
+    EXPECT_EQ(last_sent(), meter7_block_write);
+    EXPECT_FALSE(w.Form4.form.visible());
+    EXPECT_TRUE(page_enabled());
+}
+
+TEST_F(NetworkUpdate, ARefusedPasswordShowsOnlyAuthenticationFailedAndOkAsksAgain) {
+    password_asked();
+    w.Form3.form3_password_ok.click();
+    socket.deliver(exception_reply(16, 3));
+    EXPECT_TRUE(w.Form4.form.visible());
+    EXPECT_EQ(w.Form4.Label1.caption(), "Authentication failed");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(page_enabled());
+
+    w.Form4.Command1.click();
+    EXPECT_FALSE(w.Form4.form.visible());
+    EXPECT_TRUE(w.Form3.form.visible());
+    EXPECT_EQ(w.Form3.form3_password.text(), "");
+    type(w.Form3.form3_password, "1234");
+    w.Form3.form3_password_ok.click();
+    EXPECT_EQ(last_sent(), password_1234);
+}
+
+TEST_F(NetworkUpdate, ClosingAuthenticationFailedGivesThePageBackWithoutAProbe) {
+    password_asked();
+    w.Form3.form3_password_ok.click();
+    socket.deliver(exception_reply(16, 3));
+    const std::size_t sent = sent_count();
+    w.Form4.unload();
+    EXPECT_TRUE(page_enabled());
+    EXPECT_EQ(socket.protocol(), SocketProtocol::udp);
+    EXPECT_FALSE(socket.connected);
+    EXPECT_EQ(sent_count(), sent);
+    EXPECT_FALSE(w.setup.password_check_network);
+}
+
+TEST_F(NetworkUpdate, ClosingThePasswordWindowGivesUpTheUpdate) {
+    password_asked();
+    w.Form3.unload();
+    EXPECT_TRUE(page_enabled());
+    EXPECT_EQ(w.Form3.form3_password.text(), "");
+    EXPECT_TRUE(socket.connected) << "the connection to the meter stays";
+}
+
+TEST_F(NetworkUpdate, AnotherStateEndsTheUpdateWithoutWindowOrWrite) {
+    update_up_to_password_check();
+    const std::size_t sent = sent_count();
+    socket.deliver(float_reply(2));
+    EXPECT_EQ(sent_count(), sent);
+    EXPECT_FALSE(w.Form3.form.visible());
+    EXPECT_FALSE(w.setup.network_update_pending);
+    EXPECT_TRUE(page_enabled());
+    EXPECT_EQ(dialogs.shown.size(), 1U);
+}
+
+TEST_F(NetworkUpdate, ThePasswordBoxTakesAtMostFourDigits) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(0));
+    TextBox& box = w.Form3.form3_password;
+    type(box, "12a");
+    EXPECT_EQ(box.text(), "12");
+    type(box, "345");
+    EXPECT_EQ(box.text(), "") << "a fifth digit empties the box";
+    type(box, "01234");
+    EXPECT_EQ(box.text(), "") << "a leading zero counts";
+    EXPECT_EQ(warning_texts(),
+              (std::vector<std::string>{"enter value in numeric only (0 to 9)",
+                                        "Password should not be of more than 4 characters",
+                                        "Password should not be of more than 4 characters"}));
+    box.set_text("12x4");
+    EXPECT_EQ(box.text(), "") << "pasted text that is no number goes";
+
+    const std::size_t sent = sent_count();
+    w.Form3.form3_password_ok.click();
+    EXPECT_EQ(dialogs.shown.back().text, "ENTER PASSWORD BEFORE PRESS 'OK' button");
+    EXPECT_EQ(sent_count(), sent);
+    EXPECT_TRUE(w.Form3.form.visible());
+}
+
+// The password goes only to the meter UPDATE connected to, over that very connection.
+TEST_F(NetworkUpdate, OkAfterTheConnectionWentSendsNoPassword) {
+    password_asked();
+    w.txtPort.set_text("503");
+    const std::size_t sent = sent_count();
+    w.Form3.form3_password_ok.click();
+    EXPECT_EQ(sent_count(), sent);
+    EXPECT_FALSE(w.Form3.form.visible());
+    EXPECT_EQ(w.Form3.form3_password.text(), "");
+    EXPECT_TRUE(page_enabled());
+}
+
+TEST_F(NetworkUpdate, APasswordThatCannotBeSentExpectsNoVerdictFromTheNextSearch) {
+    password_asked();
+    socket.fail_sends = true;
+    w.Form3.form3_password_ok.click();
+    EXPECT_EQ(dialogs.shown.back(),
+              (testing::ShownWarning{"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}));
+    EXPECT_FALSE(w.setup.password_check_network);
+    socket.fail_sends = false;
+
+    w.Command7.click();
+    const std::string answer = "METER7\r\n00-11-22-33-44-55\r\n";
+    const std::size_t sent = sent_count();
+    socket.deliver({answer.begin(), answer.end()}, "192.168.1.10");
+    EXPECT_FALSE(w.Form4.form.visible()) << "a datagram is never a verdict";
+    EXPECT_FALSE(w.Form3.form.visible());
+    EXPECT_EQ(sent_count(), sent) << "nor a reason to write";
+    EXPECT_EQ(w.ListView2.row_count(), 1U);
+}
+
+TEST_F(NetworkUpdate, ABoxEditedOutOfRangeDuringThePasswordStepRefusesTheWrite) {
+    password_asked();
+    w.ip_address_byte_4.set_text("0");
+    w.Form3.form3_password_ok.click();
+    const std::size_t sent = sent_count();
+    socket.deliver(write_echo(0x0046, 2));
+    EXPECT_EQ(sent_count(), sent);
+    EXPECT_EQ(
+        dialogs.shown.back(),
+        (testing::ShownWarning{"Network Parameters", "enter value in range of (1 to 254) only"}));
+    EXPECT_TRUE(page_enabled());
+}
+
+TEST_F(NetworkUpdate, AWriteWithoutEchoTimesOutAndAnExceptionIsShownNotTakenForSuccess) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    loop.advance(1100);
+    EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
+    EXPECT_TRUE(w.error_in_scan.visible());
+    EXPECT_EQ(last_sent(), probe);
+
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    const int closes = socket.closes;
+    socket.deliver(exception_reply(16, 4));
+    EXPECT_EQ(dialogs.shown.back(),
+              (testing::ShownWarning{"Exception", "Exception : 04 Slave Device Failure "}));
+    EXPECT_EQ(socket.closes, closes) << "the socket stays open";
+    EXPECT_TRUE(page_enabled());
+    loop.advance(1000);
+    EXPECT_EQ(last_sent(), meter7_block_write) << "no search restart";
+}
+
+TEST_F(NetworkUpdate, NoReplyToTheStateCheckRestartsTheSearch) {
+    update_up_to_password_check();
+    loop.advance(1100);
+    EXPECT_EQ(last_sent(), probe);
+    EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
+    EXPECT_FALSE(w.setup.network_update_pending);
+}
+
+// A tab entry ends the update: later poll ticks poll and read no Password register.
+TEST_F(NetworkUpdate, LeavingTheTabEndsTheUpdate) {
+    pick_meter();
+    fill_network_boxes();
+    w.update.click();
+    select_tab(tab_read_only_3x);
+    w.txtHost.set_text(meter_address);
+    w.cmdConnect.click();
+    std::size_t answered = sent_count();
+    for (int step = 0; step < 40; ++step) {
+        loop.advance(50);
+        for (; answered < sent_count(); ++answered) {
+            socket.deliver(testing::meter_reply(socket.sent[answered]));
+        }
+    }
+    EXPECT_GT(sent_count(), 10U) << "polling runs";
+    EXPECT_EQ(std::count(socket.sent.begin(), socket.sent.end(), password_state_check), 0);
+}
+
+TEST_F(NetworkUpdate, SearchDevicesEndsTheUpdate) {
+    pick_meter();
+    fill_network_boxes();
+    w.update.click();
+    w.Command7.click();
+    loop.advance(1000);
+    EXPECT_EQ(last_sent(), probe) << "no Password register read";
+    EXPECT_FALSE(w.setup.network_update_pending);
+    EXPECT_TRUE(w.ListView2.enabled());
+}
+
+TEST_F(NetworkUpdate, TheSearchRestartDueAfterAWriteEndsWhenTheTabIsLeft) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    socket.deliver(write_echo(0x0168, 16));
+    ASSERT_TRUE(w.Timer2.enabled());
+    select_tab(tab_read_only_3x);
+    EXPECT_FALSE(w.Timer2.enabled());
+    const std::size_t sent = sent_count();
+    loop.advance(1000);
+    EXPECT_EQ(sent_count(), sent);
+}
+
+}  // namespace
+}  // namespace tarvik
