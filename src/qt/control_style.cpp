@@ -1,14 +1,35 @@
 #include "qt/control_style.h"
 
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 #include <cmath>
+#include <utility>
 
 namespace tarvik::qt {
 
 namespace {
 
 const char* const sans_family = "Liberation Sans";
+
+class BuildOnFirstShow : public QObject {
+  public:
+    BuildOnFirstShow(QWidget* page, std::function<void()> build)
+        : QObject(page), build_(std::move(build)) {
+        page->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && build_) {
+            watched->removeEventFilter(this);
+            std::exchange(build_, nullptr)();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> build_;
+};
 
 }  // namespace
 
@@ -19,6 +40,10 @@ int to_pixels(double twips) {
 QRect to_pixels(const TwipsRect& rect, int top_shift) {
     return {to_pixels(rect.left), std::max(0, to_pixels(rect.top) - top_shift),
             to_pixels(rect.width), to_pixels(rect.height)};
+}
+
+void build_on_first_show(QWidget* page, std::function<void()> build) {
+    new BuildOnFirstShow(page, std::move(build));
 }
 
 QFont to_qfont(const Font& font) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 
 #include "platform/control.h"
 
@@ -20,6 +21,10 @@ QFont default_window_font();
 
 // Geometry, visibility, enabled state, font and colours of the model, applied to the widget.
 void apply_control(const Control& model, QWidget* widget, int top_shift);
+
+// Builds a page's widgets when the page is first shown: the window opens on one tab, and start-up
+// does not wait for the widgets of the others. The widgets show the models as they are by then.
+void build_on_first_show(QWidget* page, std::function<void()> build);
 
 // Unhooks the model from the widget when the widget goes, so later writes reach no dead widget.
 template <typename Model>

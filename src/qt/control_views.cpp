@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "platform/check_box.h"
 #include "platform/combo_box.h"
@@ -21,6 +21,7 @@
 #include "platform/report_list.h"
 #include "platform/text_box.h"
 #include "qt/control_style.h"
+#include "qt/report_list_model.h"
 #include "qt/selector_models.h"
 
 namespace tarvik::qt {
@@ -191,46 +192,32 @@ QGroupBox* show_frame(Frame& model, QWidget* parent, int top_shift) {
     return group;
 }
 
-QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift) {
-    auto* tree = new QTreeWidget(parent);
+QTreeView* show_report_list(ReportList& model, QWidget* parent, int top_shift) {
+    auto* tree = new QTreeView(parent);
+    auto* items = new ReportListModel(model, tree);
+    tree->setModel(items);
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
     tree->setAlternatingRowColors(false);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->header()->setStretchLastSection(false);
-    auto show_columns = [&model, tree] {
-        tree->setColumnCount(static_cast<int>(model.columns().size()));
-        QStringList headers;
-        for (const ColumnHeader& column : model.columns()) headers << qtext(column.text);
-        tree->setHeaderLabels(headers);
+    auto show_column_widths = [&model, tree] {
         for (int k = 0; k < static_cast<int>(model.columns().size()); ++k) {
             tree->setColumnWidth(k, to_pixels(model.columns()[static_cast<std::size_t>(k)].width));
         }
     };
-    auto insert_rows = [&model, tree](int first_row, int count) {
-        const int columns = std::max(1, static_cast<int>(model.columns().size()));
-        QList<QTreeWidgetItem*> items;
-        items.reserve(count);
-        for (int row = first_row; row < first_row + count; ++row) {
-            QStringList texts;
-            texts.reserve(columns);
-            for (int k = 0; k < columns; ++k) texts << qtext(model.cell(row, k));
-            items.append(new QTreeWidgetItem(texts));
-        }
-        tree->insertTopLevelItems(first_row - 1, items);
+    model.on_view_update = [&model, tree, top_shift] { apply_control(model, tree, top_shift); };
+    model.on_columns_update = [items, show_column_widths] {
+        items->columns_changed();
+        show_column_widths();
     };
-    auto refresh = [&model, tree, top_shift] { apply_control(model, tree, top_shift); };
-    model.on_view_update = refresh;
-    model.on_columns_update = show_columns;
-    model.on_rows_insert = insert_rows;
-    model.on_rows_clear = [tree] { tree->clear(); };
-    model.on_cell_update = [&model, tree](int row, int sub_item) {
-        if (QTreeWidgetItem* item = tree->topLevelItem(row - 1)) {
-            item->setText(sub_item, qtext(model.cell(row, sub_item)));
-        }
+    model.on_rows_insert = [items](int first_row, int count) {
+        items->rows_inserted(first_row, count);
     };
-    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&model, tree](QTreeWidgetItem* item) {
-        model.item_click(tree->indexOfTopLevelItem(item) + 1);
-    });
+    model.on_rows_clear = [items] { items->rows_cleared(); };
+    model.on_cell_update = [items](int row, int sub_item) { items->cell_changed(row, sub_item); };
+    QObject::connect(tree, &QTreeView::clicked, tree,
+                     [&model](const QModelIndex& index) { model.item_click(index.row() + 1); });
     QObject::connect(tree, &QObject::destroyed, [&model] {
         model.on_view_update = nullptr;
         model.on_columns_update = nullptr;
@@ -238,9 +225,8 @@ QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift)
         model.on_rows_clear = nullptr;
         model.on_cell_update = nullptr;
     });
-    refresh();
-    show_columns();
-    if (model.row_count() > 0) insert_rows(1, static_cast<int>(model.row_count()));
+    apply_control(model, tree, top_shift);
+    show_column_widths();
     return tree;
 }
 

@@ -8,7 +8,7 @@ class QRadioButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QTreeWidget;
+class QTreeView;
 
 namespace tarvik {
 class Label;
@@ -34,6 +34,6 @@ QRadioButton* show_option_button(OptionButton& model, QWidget* parent, int top_s
 QCheckBox* show_check_box(CheckBox& model, QWidget* parent, int top_shift = 0);
 QComboBox* show_combo_box(ComboBox& model, QWidget* parent, int top_shift = 0);
 QGroupBox* show_frame(Frame& model, QWidget* parent, int top_shift = 0);
-QTreeWidget* show_report_list(ReportList& model, QWidget* parent, int top_shift = 0);
+QTreeView* show_report_list(ReportList& model, QWidget* parent, int top_shift = 0);
 
 }  // namespace tarvik::qt

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
+#include <utility>
 
 #include "connection/start_up.h"
 #include "qt/control_style.h"
@@ -68,15 +70,23 @@ void MainWindowView::build_tabs(QWidget* surface) {
     refresh();
 
     const int shift = page_top_shift();
-    show_setup_page(w, page(tab_read_write_4x), shift);
-    show_search_page(w, page(tab_search_devices), shift);
-    show_mapping_page(w, page(tab_user_assignable_mapping), shift);
-    show_report_list(w.ListView1, page(tab_read_only_3x), shift);
-    show_report_list(w.ListView3, page(tab_sag_swell), shift);
-    show_report_list(w.ListView4, page(tab_tod_summary), shift);
-    show_report_list(w.ListView5, page(tab_tod_zonewise), shift);
-    show_report_list(w.ListView6, page(tab_user_assigned_register), shift);
-    show_text_box(w.ipaddress_check_for_3x, page(tab_read_only_3x), shift)->raise();
+    const auto build = [this, shift](int tab, std::function<void(QWidget*)> show) {
+        QWidget* shown_page = page(tab);
+        build_on_first_show(shown_page, [shown_page, show] { show(shown_page); });
+    };
+    build(tab_read_write_4x, [&w, shift](QWidget* p) { show_setup_page(w, p, shift); });
+    build(tab_read_only_3x, [&w, shift](QWidget* p) {
+        show_report_list(w.ListView1, p, shift);
+        show_text_box(w.ipaddress_check_for_3x, p, shift)->raise();
+    });
+    build(tab_search_devices, [&w, shift](QWidget* p) { show_search_page(w, p, shift); });
+    build(tab_user_assignable_mapping, [&w, shift](QWidget* p) { show_mapping_page(w, p, shift); });
+    for (const auto& [tab, list] : {std::pair{tab_sag_swell, &w.ListView3},
+                                    {tab_tod_summary, &w.ListView4},
+                                    {tab_tod_zonewise, &w.ListView5},
+                                    {tab_user_assigned_register, &w.ListView6}}) {
+        build(tab, [list, shift](QWidget* p) { show_report_list(*list, p, shift); });
+    }
 }
 
 QWidget* MainWindowView::page(int tab) const {

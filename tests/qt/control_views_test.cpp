@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "platform/report_list.h"
 #include "platform/text_box.h"
 #include "qt/qt_test_application.h"
+#include "qt/table_reading.h"
 
 namespace tarvik {
 namespace {
@@ -155,32 +156,34 @@ class ReportListViewTest : public ::testing::Test {
 
     QStringList row_texts(int row) const {
         QStringList texts;
-        for (int k = 0; k < tree->columnCount(); ++k) texts << tree->topLevelItem(row)->text(k);
+        for (int k = 0; k < tree->model()->columnCount(); ++k) {
+            texts << testing::cell_text(*tree, row, k);
+        }
         return texts;
     }
+    int rows_shown() const { return tree->model()->rowCount(); }
 
     QApplication& application = testing::qt_widget_application();
     ReportList list;
     QWidget page;
-    QTreeWidget* tree = nullptr;
+    QTreeView* tree = nullptr;
 };
 
 TEST_F(ReportListViewTest, ShowsColumnsAndRowsBuiltBeforeIt) {
-    EXPECT_EQ(tree->columnCount(), 3);
-    EXPECT_EQ(tree->headerItem()->text(1), "Parameter");
+    EXPECT_EQ(tree->model()->columnCount(), 3);
+    EXPECT_EQ(tree->model()->headerData(1, Qt::Horizontal).toString(), "Parameter");
     EXPECT_EQ(tree->columnWidth(0), 100);
-    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(rows_shown(), 2);
     EXPECT_EQ(row_texts(1), (QStringList{"30003", "Volts2", ""}));
 }
 
 TEST_F(ReportListViewTest, RowsAddedInBulkArriveInOneInsertionBesideTheRowsShown) {
-    QTreeWidgetItem* shown_first = tree->topLevelItem(0);
     int insertions = 0;
     QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
     list.add_rows(2, {{"30005", "Volts3"}, {"30007", "Current1"}});
     EXPECT_EQ(insertions, 1);
-    ASSERT_EQ(tree->topLevelItemCount(), 4);
-    EXPECT_EQ(tree->topLevelItem(0), shown_first);
+    ASSERT_EQ(rows_shown(), 4);
+    EXPECT_EQ(row_texts(0), (QStringList{"30001", "Volts1", ""}));
     EXPECT_EQ(row_texts(1), (QStringList{"30005", "Volts3", ""}));
     EXPECT_EQ(row_texts(2), (QStringList{"30007", "Current1", ""}));
     EXPECT_EQ(row_texts(3), (QStringList{"30003", "Volts2", ""}));
@@ -197,10 +200,10 @@ TEST_F(ReportListViewTest, ACellWriteChangesThatCellAlone) {
 
 TEST_F(ReportListViewTest, ClearingEmptiesTheTreeAndNewRowsShowAgain) {
     list.clear_rows();
-    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(rows_shown(), 0);
     list.add_row(1, "10.0.0.7");
-    ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), "10.0.0.7");
+    ASSERT_EQ(rows_shown(), 1);
+    EXPECT_EQ(testing::cell_text(*tree, 0, 0), "10.0.0.7");
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include "connection/window_events.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_test_application.h"
+#include "qt/table_reading.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
@@ -44,11 +44,11 @@ TEST_F(MainWindowViewTest, ShowsTheTitleTheEightTabsAndTab1sTable) {
                            "User Assignable Mapping", "Sag/Swell/Overcurrent", "TOD Summary Data",
                            "TOD Zonewise Data", "User Assigned Register"}));
     EXPECT_EQ(view.tabs()->currentIndex(), 7);
-    const auto* table = view.tabs()->widget(1)->findChild<QTreeWidget*>();
+    const QTreeView* table = testing::shown_page_table(view, 1);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->topLevelItemCount(), 91);
-    EXPECT_EQ(table->columnCount(), 11);
-    EXPECT_EQ(table->topLevelItem(0)->text(1), "Volts1");
+    EXPECT_EQ(table->model()->rowCount(), 91);
+    EXPECT_EQ(table->model()->columnCount(), 11);
+    EXPECT_EQ(testing::cell_text(*table, 0, 1), "Volts1");
 }
 
 TEST_F(MainWindowViewTest, MeasurementPagesShowTheirTables) {
@@ -60,11 +60,11 @@ TEST_F(MainWindowViewTest, MeasurementPagesShowTheirTables) {
     for (const Page& page : {Page{4, 60, "Sag1 min/hr"}, Page{5, 164, "Today's TZ1 KWh Imp"},
                              Page{6, 124, "TZ1 Date1 Energy"}, Page{7, 150, "Volts1"}}) {
         SCOPED_TRACE(page.tab);
-        const auto* table = view.tabs()->widget(page.tab)->findChild<QTreeWidget*>();
+        const QTreeView* table = testing::shown_page_table(view, page.tab);
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->topLevelItemCount(), page.rows);
-        EXPECT_EQ(table->columnCount(), 11);
-        EXPECT_EQ(table->topLevelItem(0)->text(1), page.first_label);
+        EXPECT_EQ(table->model()->rowCount(), page.rows);
+        EXPECT_EQ(table->model()->columnCount(), 11);
+        EXPECT_EQ(testing::cell_text(*table, 0, 1), page.first_label);
     }
 }
 
@@ -78,9 +78,9 @@ TEST_F(MainWindowViewTest, TypingAndClickingReachTheModelAndModelWritesReachTheW
     view.tabs()->setCurrentIndex(1);
     EXPECT_EQ(model.SSTab1.tab(), 1);
 
+    const QTreeView* table = testing::shown_page_table(view, 1);
     model.ListView1.set_cell(1, 2, "230.5");
-    const auto* table = view.tabs()->widget(1)->findChild<QTreeWidget*>();
-    EXPECT_EQ(table->topLevelItem(0)->text(2), "230.5");
+    EXPECT_EQ(testing::cell_text(*table, 0, 2), "230.5");
 
     model.cmdConnect.set_caption("DISCONNECT");
     bool found = false;

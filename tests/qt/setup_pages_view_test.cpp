@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "connection/window_events.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_test_application.h"
+#include "qt/table_reading.h"
 #include "support/recording_dialogs.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
@@ -82,13 +83,13 @@ TEST_F(SetupPagesView, ThePasswordBoxShowsStarsAndTheCloseBoxGivesTheUpdateUp) {
 }
 
 TEST_F(SetupPagesView, ClickingADeviceRowPicksThatMeter) {
-    view.tabs()->setCurrentIndex(tab_search_devices);
+    QTreeView* list = testing::shown_page_table(view, tab_search_devices);
+    ASSERT_NE(list, nullptr);
     const std::string answer = "METER7\r\n00-11-22-33-44-55\r\n";
     socket.deliver({answer.begin(), answer.end()}, "192.168.1.10");
-    auto* list = view.tabs()->widget(tab_search_devices)->findChild<QTreeWidget*>();
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(1), "METER7");
-    emit list->itemClicked(list->topLevelItem(0), 0);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(testing::cell_text(*list, 0, 1), "METER7");
+    emit list->clicked(list->model()->index(0, 0));
     EXPECT_EQ(model.txtHost.text(), "192.168.1.10");
     EXPECT_TRUE(model.update.enabled());
 }
