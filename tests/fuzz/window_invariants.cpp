@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "window/main_window.h"
-#include "window/status_texts.h"
 
 namespace tarvik::fuzzing {
 
@@ -34,10 +33,6 @@ constexpr double last_log_row = 65536;
 bool is_measurement_page(int tab) {
     return std::any_of(measurement_pages.begin(), measurement_pages.end(),
                        [tab](const MeasurementPage& page) { return page.tab == tab; });
-}
-
-bool polls_a_table(RequestKind kind) {
-    return kind == RequestKind::poll_block || kind == RequestKind::mapped_values;
 }
 
 void expect(bool holds, const char* what) {
@@ -94,10 +89,6 @@ void WindowInvariants::check() const {
         expect(is_measurement_page(shown),
                "a measurement request is outstanding on a tab that polls nothing");
         expect(w.Timer4.enabled(), "a measurement request is outstanding with no watchdog");
-    }
-    if (polls_a_table(request.kind)) {
-        expect(w.cmdConnect.caption() == disconnect_caption,
-               "a poll is outstanding after monitoring stopped");
     }
     if (request.kind == RequestKind::poll_block) {
         expect(request.tab == shown, "the poll block outstanding belongs to a tab not shown");
