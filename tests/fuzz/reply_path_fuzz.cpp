@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/meter_socket.h"
 #include "fuzz/window_invariants.h"
+#include "log/log_location.h"
 #include "modbus/request_frames.h"
 #include "support/modbus_replies.h"
 #include "support/recording_dialogs.h"
@@ -44,8 +45,9 @@ enum class Step : std::uint8_t {
     type_port,          // which of `ports` the port box is set to
     clock_to_midnight,  // seconds: the wall clock jumps to 23:59:59 less that many seconds
     close_window,       // the user closes the window; a close that goes ahead ends the input
+    type_location,      // which of the locations the unlocked "Location:" box is set to
 };
-constexpr int step_count = static_cast<int>(Step::close_window) + 1;
+constexpr int step_count = static_cast<int>(Step::type_location) + 1;
 constexpr int tab_count = 8;
 
 // Texts the key filters let through: valid, empty, out of range and short addresses.
@@ -155,11 +157,22 @@ class ReplyPathSession {
                 Form_Unload(w_, cancel);
                 return cancel != 0;
             }
+            case Step::type_location:
+                type_location(input.byte());
+                break;
         }
         return true;
     }
 
     void select_tab(std::uint8_t tab) { w_.SSTab1.set_tab(tab % tab_count); }
+
+    // Nothing, the log folder alone, a name in it, or a name in a folder that does not exist.
+    void type_location(std::uint8_t choice) {
+        if (w_.excel_address.locked()) return;
+        const std::array<std::string, 4> locations{"", log_folder_text(w_), "run.xls",
+                                                   "missing/run.xls"};
+        w_.excel_address.set_text(locations[choice % locations.size()]);
+    }
 
     // A request the meter has not answered, whose answer can still reach the program.
     bool answerable(std::size_t request) const {

@@ -12,6 +12,7 @@ import sys
 ADDRESSES = ["192.168.1.10", "127.0.0.1", "", "10.0.0.256", "010.000.000.007", "1.2.3"]
 PORTS = ["502", "1502", "", "0", "65536"]
 SENDERS = ["192.168.1.10", "10.0.0.7", "127.0.0.1", ""]
+LOCATIONS = ["", "the log folder", "run.xls", "missing/run.xls"]
 
 # Each step, with what its operand means when shown.
 STEPS = [
@@ -28,6 +29,7 @@ STEPS = [
     ("type_port", lambda byte: repr(PORTS[byte % len(PORTS)])),
     ("clock_to_midnight", lambda byte: f"23:59:{59 - byte % 60:02}"),
     ("close_window", None),
+    ("type_location", lambda byte: repr(LOCATIONS[byte % len(LOCATIONS)])),
 ]
 CODE = {name: code for code, (name, _) in enumerate(STEPS)}
 
@@ -85,6 +87,10 @@ def close():
     return bytes([CODE["close_window"]])
 
 
+def location(text):
+    return bytes([CODE["type_location"], LOCATIONS.index(text)])
+
+
 def start(tab_number, host="192.168.1.10"):
     return bytes([tab_number, ADDRESSES.index(host)])
 
@@ -120,6 +126,10 @@ SEEDS = {
     + address("1.2.3") + port("65536") + connect() + address("192.168.1.10") + connect()
     + meter(1),
     "close-window": start(5) + meter(1) + close() + meter(1) + connect() + close(),
+    "log-locations": start(1) + meter(1) + tab(3) + location("missing/run.xls") + tab(1)
+    + connect() + meter(1) + connect() + tab(0) + location("") + close() + tab(4)
+    + location("the log folder") + close() + location("run.xls") + tab(5) + connect() + meter(1)
+    + close(),
     "reply-with-nothing-outstanding": start(1) + wait(200) + reply() + chunk(TWO_REGISTERS)
     + refuse(1) + meter(1),
 }
