@@ -88,7 +88,11 @@ void WindowInvariants::check() const {
         request.kind == RequestKind::assignment_words) {
         expect(is_measurement_page(shown),
                "a measurement request is outstanding on a tab that polls nothing");
-        expect(w.Timer4.enabled(), "a measurement request is outstanding with no watchdog");
+        // A refused close stops every timer, the clock and the watchdog too, and leaves the
+        // request outstanding as it is.
+        const bool timers_stopped_by_close = !w.Timer7.enabled();
+        expect(w.Timer4.enabled() || timers_stopped_by_close,
+               "a measurement request is outstanding with no watchdog");
     }
     if (request.kind == RequestKind::poll_block) {
         expect(request.tab == shown, "the poll block outstanding belongs to a tab not shown");
