@@ -2,8 +2,9 @@
 # Builds the reply path fuzzer with clang (libFuzzer, ASan, UBSan) into build-fuzz/ (or
 # $FUZZ_BUILD_DIR) and fuzzes on a copy of the seed corpus.
 #   scripts/fuzz.sh [SECONDS [PROCESSES]]    default: 300 seconds, one process per two cores
-# Inputs that break the program are left in the build folder's artifacts/ folder; replay one
-# with: build-fuzz/tests/fuzz/reply_path_fuzzer FILE
+# Inputs that break the program are left in the build folder's artifacts/ folder. Replay one
+# with build-fuzz/tests/fuzz/reply_path_fuzzer FILE; tests/fuzz/seed_corpus.py show FILE lists
+# its steps.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
