@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "support/scripted_socket.h"
+
+namespace tarvik::fuzzing {
+
+// The scripted socket as the platform's socket behaves: a TCP send with no connection issued
+// fails, datagrams arrive only once the UDP socket is bound (by a connect or a send), and an
+// answer reaches the program only on the link its request went out on (a close, a connect or a
+// change of protocol starts a new one).
+class MeterSocket : public testing::ScriptedSocket {
+  public:
+    void set_protocol(SocketProtocol protocol) override {
+        if (protocol != this->protocol()) new_link(false);
+        ScriptedSocket::set_protocol(protocol);
+    }
+    void connect() override {
+        new_link(true);
+        ScriptedSocket::connect();
+    }
+    void close() override {
+        new_link(false);
+        ScriptedSocket::close();
+    }
+    bool send(std::span<const std::uint8_t> bytes) override {
+        if (protocol() == SocketProtocol::tcp && !connected) return false;
+        if (!ScriptedSocket::send(bytes)) return false;
+        bound_ = true;
+        sent_on_link_.push_back(link_);
+        return true;
+    }
+
+    bool stream_open() const { return protocol() == SocketProtocol::tcp && connected; }
+    bool datagrams_open() const { return protocol() == SocketProtocol::udp && bound_; }
+
+    // sent[request] went out on the link that is open now, so its answer can still arrive.
+    bool on_current_link(std::size_t request) const { return sent_on_link_[request] == link_; }
+
+  private:
+    void new_link(bool bound) {
+        ++link_;
+        bound_ = bound;
+    }
+
+    std::vector<std::uint64_t> sent_on_link_;
+    std::uint64_t link_ = 0;
+    bool bound_ = false;
+};
+
+}  // namespace tarvik::fuzzing
