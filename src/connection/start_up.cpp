@@ -11,6 +11,7 @@
 #include "tables/tod_summary_table.h"
 #include "tables/tod_zonewise_table.h"
 #include "tables/user_assigned_register_table.h"
+#include "transport/meter_connection.h"
 #include "window/main_window.h"
 
 namespace tarvik {
@@ -60,6 +61,9 @@ void refuse_close(MainWindow& w, int& cancel) {
     w.polling.polling_uar = false;
     w.polling.connection_status = false;
     w.cmdConnect.set_caption("CONNECT");
+    // The watchdog stops with the other timers: a request still awaited would hold the next
+    // CONNECT's polls back for good.
+    forget_outstanding_request(w);
     cancel = 1;
     // The open log is saved under the name the user is now asked for.
     w.log.log_location.clear();

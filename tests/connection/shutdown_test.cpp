@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "log/log_location.h"
+#include "polling_fixture.h"
 #include "support/window_fixture.h"
 
 namespace tarvik {
@@ -62,6 +63,21 @@ TEST_F(Shutdown, TheFolderWithoutItsSeparatorCountsAsAFileName) {
     as_if_monitoring(tab_read_only_3x);
     w.excel_address.set_text(w.log_folder.string());
     EXPECT_EQ(close_window(), 0);
+}
+
+class RefusedClose : public testing::PollingFixture {};
+
+TEST_F(RefusedClose, APollOnItsWayDoesNotHoldBackTheNextConnect) {
+    connect_on(tab_read_only_3x);
+    send_block_unanswered(2);
+    w.excel_address.set_text("");
+    ASSERT_EQ(close_window(), 1);
+
+    w.excel_address.set_text(log_folder_text(w) + "site.xls");
+    w.cmdConnect.click();
+    run_meter(5000);
+    EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT");
+    EXPECT_GT(poll_requests().size(), 3U) << "polling goes on after the refused close";
 }
 
 }  // namespace
