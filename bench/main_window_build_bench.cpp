@@ -153,6 +153,18 @@ BENCHMARK(ColdStartEmptyQMainWindow)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 
+// An empty window paints no text, so it never loads a font; one that shows a single line does.
+// This is the floor for any window with words on it.
+void ColdStartQMainWindowWithOneLine(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(seconds_to_first_window("one-line"));
+}
+BENCHMARK(ColdStartQMainWindowWithOneLine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,9 +1,11 @@
 // Starts as the program does and writes one byte to standard output once its first window is on
 // the screen and painted, then waits to be ended. "empty" shows an empty Qt main window instead
-// of the program's, for comparison. The start-up benchmark times it from its launch to that byte.
+// of the program's, for comparison, and "one-line" one that shows a single line of text. The
+// start-up benchmark times it from its launch to that byte.
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
 #include <cstring>
@@ -19,6 +21,7 @@
 
 int main(int argc, char** argv) {
     const bool empty = argc > 1 && std::strcmp(argv[1], "empty") == 0;
+    const bool one_line = argc > 1 && std::strcmp(argv[1], "one-line") == 0;
     QApplication app(argc, argv);
     tarvik::qt::QtScheduler scheduler;
     tarvik::qt::QtClock clock;
@@ -26,8 +29,9 @@ int main(int argc, char** argv) {
     tarvik::qt::QtSocket socket;
     std::unique_ptr<tarvik::MainWindow> model;
     std::unique_ptr<QMainWindow> window;
-    if (empty) {
+    if (empty || one_line) {
         window = std::make_unique<QMainWindow>();
+        if (one_line) window->setCentralWidget(new QLabel("Power Quality Monitor TARVIK"));
     } else {
         model = std::make_unique<tarvik::MainWindow>(tarvik::MainWindowPorts{
             scheduler, clock, dialogs, socket, {28800, 16200}, "/tmp/unused", "/tmp/unused"});
