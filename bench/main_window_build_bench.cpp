@@ -131,45 +131,27 @@ double seconds_to_first_window(const char* mode) {
     return elapsed.count();
 }
 
-// From launching the program to its window on the screen, in a new process each time: what the
-// user waits for. Beside it the same for a program that shows an empty Qt main window.
-void ColdStartToShownWindow(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(seconds_to_first_window("full"));
+// From launching a program to its window on the screen, in a new process each time: what the
+// user waits for. "full" is this program; "empty" an empty Qt main window, which paints no text
+// and so never loads a font; "one-line" a Qt main window showing one line of text, the floor for
+// any window with words on it.
+void ColdStartToShownWindow(benchmark::State& state, const char* program) {
+    for (auto _ : state) state.SetIterationTime(seconds_to_first_window(program));
 }
-BENCHMARK(ColdStartToShownWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
-
-void ColdStartEmptyQMainWindow(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(seconds_to_first_window("empty"));
-}
-BENCHMARK(ColdStartEmptyQMainWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
-
-// An empty window paints no text, so it never loads a font; one that shows a single line does.
-// This is the floor for any window with words on it.
-void ColdStartQMainWindowWithOneLine(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(seconds_to_first_window("one-line"));
-}
-BENCHMARK(ColdStartQMainWindowWithOneLine)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly();
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (const char* program : {"full", "empty", "one-line"}) {
+        benchmark::RegisterBenchmark((std::string("ColdStartToShownWindow/") + program).c_str(),
+                                     ColdStartToShownWindow, program)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

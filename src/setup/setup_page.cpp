@@ -11,7 +11,6 @@
 #include "modbus/float_codec.h"
 #include "modbus/reply_matching.h"
 #include "modbus/request_frames.h"
-#include "setup/network_parameter_boxes.h"
 #include "setup/search_page.h"
 #include "setup/setup_parameter_catalogue.h"
 #include "setup/setup_requests.h"
@@ -105,7 +104,6 @@ void load_4x(MainWindow& w) {
 }
 
 void enter_setup_page(MainWindow& w) {
-    forget_search_page_steps(w);
     w.Combo1.set_text("Select Parameter");
     w.Combo1.set_list_index(-1);
     switch_to_tcp(w);
@@ -123,12 +121,7 @@ void enter_setup_page(MainWindow& w) {
         w.SEND.set_enabled(true);
     }
     if (!no_address && !w.transport.connection_established) connect_to_meter(w);
-    empty_network_parameter_boxes(w);
-    w.network_parameter_window.set_enabled(true);
-    w.ListView2.set_enabled(true);
-    w.password_check.set_visible(false);
-    w.setup.found_device_count = 0;
-    w.setup.device_search_mode = false;
+    leave_search_page(w);
     w.cmdConnect.set_enabled(true);
     w.Combo1.set_visible(true);
 }

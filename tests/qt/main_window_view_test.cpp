@@ -5,35 +5,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "connection/window_events.h"
-#include "qt/main_window_view.h"
-#include "qt/qt_test_application.h"
+#include "qt/main_window_test.h"
 #include "qt/table_reading.h"
-#include "support/recording_dialogs.h"
-#include "support/scripted_socket.h"
-#include "support/virtual_loop.h"
-#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
 
-class MainWindowViewTest : public ::testing::Test {
-  protected:
-    MainWindowViewTest() { open_main_window(model); }
-
-    QApplication& application = testing::qt_widget_application();
-    testing::VirtualLoop loop;
-    testing::RecordingDialogs dialogs;
-    testing::ScriptedSocket socket;
-    MainWindow model{{loop,
-                      loop,
-                      dialogs,
-                      socket,
-                      {19200, 16200},
-                      "/tmp/unused-log-folder",
-                      "/tmp/unused-log-folder"}};
-    qt::MainWindowView view{model};
-};
+using MainWindowViewTest = testing::MainWindowTest;
 
 TEST_F(MainWindowViewTest, ShowsTheTitleTheEightTabsAndTab1sTable) {
     EXPECT_EQ(view.windowTitle(), "Power Quality Monitor TARVIK Ver 1.00");

@@ -7,39 +7,19 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "connection/window_events.h"
-#include "qt/main_window_view.h"
-#include "qt/qt_test_application.h"
-#include "support/recording_dialogs.h"
-#include "support/scripted_socket.h"
-#include "support/virtual_loop.h"
-#include "window/main_window.h"
+#include "qt/main_window_test.h"
 
 namespace tarvik {
 namespace {
 
-class MappingPageViewTest : public ::testing::Test {
+class MappingPageViewTest : public testing::MainWindowTest {
   protected:
     MappingPageViewTest() {
-        open_main_window(model);
-        view = std::make_unique<qt::MainWindowView>(model);
-        view->show();
-        view->tabs()->setCurrentIndex(tab_user_assignable_mapping);
-        page = view->tabs()->widget(tab_user_assignable_mapping);
+        view.show();
+        view.tabs()->setCurrentIndex(tab_user_assignable_mapping);
+        page = view.tabs()->widget(tab_user_assignable_mapping);
     }
 
-    QApplication& application = testing::qt_widget_application();
-    testing::VirtualLoop loop;
-    testing::RecordingDialogs dialogs;
-    testing::ScriptedSocket socket;
-    MainWindow model{{loop,
-                      loop,
-                      dialogs,
-                      socket,
-                      {19200, 16200},
-                      "/tmp/unused-log-folder",
-                      "/tmp/unused-log-folder"}};
-    std::unique_ptr<qt::MainWindowView> view;
     QWidget* page = nullptr;
 };
 

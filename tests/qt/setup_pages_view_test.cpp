@@ -6,22 +6,14 @@
 #include <QTabWidget>
 #include <QTreeView>
 
-#include "connection/window_events.h"
-#include "qt/main_window_view.h"
-#include "qt/qt_test_application.h"
+#include "qt/main_window_test.h"
 #include "qt/table_reading.h"
-#include "support/recording_dialogs.h"
-#include "support/scripted_socket.h"
-#include "support/virtual_loop.h"
-#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
 
-class SetupPagesView : public ::testing::Test {
+class SetupPagesView : public testing::MainWindowTest {
   protected:
-    SetupPagesView() { open_main_window(model); }
-
     // The small window of the main window with this caption.
     QWidget* small_window(const QString& caption) const {
         for (QWidget* widget : view.findChildren<QWidget*>()) {
@@ -29,19 +21,6 @@ class SetupPagesView : public ::testing::Test {
         }
         return nullptr;
     }
-
-    QApplication& application = testing::qt_widget_application();
-    testing::VirtualLoop loop;
-    testing::RecordingDialogs dialogs;
-    testing::ScriptedSocket socket;
-    MainWindow model{{loop,
-                      loop,
-                      dialogs,
-                      socket,
-                      {19200, 16200},
-                      "/tmp/unused-log-folder",
-                      "/tmp/unused-log-folder"}};
-    qt::MainWindowView view{model};
 };
 
 TEST_F(SetupPagesView, SmallWindowsOpenBesideTheMainWindowAsTheirModelsSay) {
