@@ -142,8 +142,11 @@ void WindowInvariants::check_measurement_requests() const {
     // A refused close stops every timer, the clock and the watchdog too, and leaves the request
     // outstanding as it is.
     const bool timers_stopped_by_close = !w.Timer7.enabled();
-    expect(!awaiting || w.Timer4.enabled() || timers_stopped_by_close,
-           "a request is outstanding with no watchdog");
+    if (awaiting && !w.Timer4.enabled() && !timers_stopped_by_close) {
+        invariant_broken("a request (RequestKind " +
+                         std::to_string(static_cast<int>(request.kind)) +
+                         ") is outstanding with no watchdog");
+    }
     if (request.kind == RequestKind::poll_block || request.kind == RequestKind::mapped_values ||
         request.kind == RequestKind::assignment_words) {
         expect(is_measurement_page(shown),
