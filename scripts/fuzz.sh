@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the reply path fuzzer with clang (libFuzzer, ASan, UBSan) into build-fuzz/ (or
 # $FUZZ_BUILD_DIR) and fuzzes on a copy of the seed corpus.
-#   scripts/fuzz.sh [SECONDS [PROCESSES]]    default: 300 seconds, one process per two cores
+#   scripts/fuzz.sh [SECONDS [PROCESSES [FLAGS...]]]
+# default: 300 seconds, one process per two cores; FLAGS go to libFuzzer as they are (say
+# -ignore_crashes=1 to fuzz on past a fault already known).
 # Inputs that break the program are left in the build folder's artifacts/ folder. Replay one
 # with build-fuzz/tests/fuzz/reply_path_fuzzer FILE; tests/fuzz/seed_corpus.py show FILE lists
 # its steps.
@@ -10,9 +12,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-300}"
 processes="${2:-$(( ($(nproc) + 1) / 2 ))}"
+shift $(( $# < 2 ? $# : 2 ))
 
+# The newest clang first: clang 14 cannot compile the ranges of libstdc++ 12.
 clang=""
-for candidate in clang++ clang++-14; do
+for candidate in clang++-19 clang++-16 clang++-15 clang++ clang++-14; do
     if command -v "$candidate" >/dev/null; then
         clang="$candidate"
         break
@@ -38,4 +42,4 @@ mkdir -p "$TMPDIR"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "$build/tests/fuzz/reply_path_fuzzer" "$corpus" \
     -fork="$processes" -max_total_time="$seconds" -max_len=512 -timeout=20 -rss_limit_mb=4096 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "$@"

@@ -12,7 +12,7 @@ namespace tarvik::fuzzing {
 // The scripted socket as the platform's socket behaves: a TCP send with no connection issued
 // fails, datagrams arrive only once the UDP socket is bound (by a connect or a send), and an
 // answer reaches the program only on the link its request went out on (a close, a connect or a
-// change of protocol starts a new one).
+// change of protocol starts a new one). A connect comes up or fails only when the meter says so.
 class MeterSocket : public testing::ScriptedSocket {
   public:
     void set_protocol(SocketProtocol protocol) override {
@@ -22,6 +22,7 @@ class MeterSocket : public testing::ScriptedSocket {
     void connect() override {
         new_link(true);
         ScriptedSocket::connect();
+        connect_pending_ = true;
     }
     void close() override {
         new_link(false);
@@ -35,6 +36,17 @@ class MeterSocket : public testing::ScriptedSocket {
         return true;
     }
 
+    // The TCP connect issued last comes up, or fails; nothing when none waits for its outcome.
+    void settle_connect(bool comes_up) {
+        if (!connect_pending_ || protocol() != SocketProtocol::tcp) return;
+        connect_pending_ = false;
+        if (comes_up) {
+            accept_connection();
+        } else {
+            refuse_connection();
+        }
+    }
+
     bool stream_open() const { return protocol() == SocketProtocol::tcp && connected; }
     bool datagrams_open() const { return protocol() == SocketProtocol::udp && bound_; }
 
@@ -45,11 +57,13 @@ class MeterSocket : public testing::ScriptedSocket {
     void new_link(bool bound) {
         ++link_;
         bound_ = bound;
+        connect_pending_ = false;
     }
 
     std::vector<std::uint64_t> sent_on_link_;
     std::uint64_t link_ = 0;
     bool bound_ = false;
+    bool connect_pending_ = false;
 };
 
 }  // namespace tarvik::fuzzing

@@ -1,6 +1,8 @@
 // The reply path under a fuzzer: a connected window on virtual time gets arbitrary stream bytes,
-// datagrams, the meter's answers, exception replies and time steps, mixed with the user's tab
-// switches, CONNECT and DISCONNECT, address edits and failing sends, on any tab.
+// datagrams, the meter's answers, exception replies, connects that come up or fail and time
+// steps, mixed with the user's tab switches, CONNECT and DISCONNECT, address edits and failing
+// sends, on any tab, and with what the user does on the pages of tabs 0, 2 and 3 and in the
+// small windows.
 #include <unistd.h>
 
 #include <array>
@@ -13,8 +15,10 @@
 #include "connection/start_up.h"
 #include "connection/window_events.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_meter.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/meter_socket.h"
+#include "fuzz/page_user.h"
 #include "fuzz/window_invariants.h"
 #include "log/log_location.h"
 #include "modbus/request_frames.h"
@@ -37,7 +41,7 @@ enum class Step : std::uint8_t {
     meter_reply,        // cut: the meter answers the last request, in two segments cut at `cut`
     exception_reply,    // code: the meter refuses the last request with this code
     let_time_pass,      // two bytes: that many tens of ms pass with no answer
-    run_meter,          // seconds: the meter answers every request as soon as it goes out
+    run_meter,          // seconds: the meter takes every connect, answers every request at once
     select_tab,         // tab
     press_connect,      // CONNECT or DISCONNECT, whichever the button shows
     fail_sends,         // odd: sends fail from now on; even: they go out again
@@ -46,8 +50,22 @@ enum class Step : std::uint8_t {
     clock_to_midnight,  // seconds: the wall clock jumps to 23:59:59 less that many seconds
     close_window,       // the user closes the window; a close that goes ahead ends the input
     type_location,      // which of the locations the unlocked "Location:" box is set to
+    connect_outcome,    // even: the connect issued last comes up; odd: it fails
+    password_state,     // which of password_states the meter's Password register shows
+    other_meters,       // count: one meter more than that answers the probe, each at once
+    // The user on the pages and in the small windows (page_user.h).
+    choose_parameter,   // Combo1's entry
+    read_or_write,      // even: "Read 4x data"; odd: "Write 4x data"
+    paste_value,        // the value box's text
+    press_key,          // box, key
+    press_button,       // which button
+    click_device,       // the device list's row
+    paste_network_box,  // box, text
+    type_password,      // which password
+    click_row_check,    // row
+    choose_row_entry,   // row, two bytes: the entry
 };
-constexpr int step_count = static_cast<int>(Step::type_location) + 1;
+constexpr int step_count = static_cast<int>(Step::choose_row_entry) + 1;
 constexpr int tab_count = 8;
 
 // Texts the key filters let through: valid, empty, out of range and short addresses.
@@ -55,10 +73,6 @@ const std::array<const char*, 6> addresses{"192.168.1.10", "127.0.0.1",       ""
                                            "10.0.0.256",   "010.000.000.007", "1.2.3"};
 const std::array<const char*, 5> ports{"502", "1502", "", "0", "65536"};
 const std::array<const char*, 4> datagram_senders{"192.168.1.10", "10.0.0.7", "127.0.0.1", ""};
-
-// What a meter answers the discovery probe: its host name and MAC address, each line ended.
-const std::string discovery_answer = "PQM-METER\r\n00-11-22-33-44-55\r\n";
-const char* const discovery_answer_sender = "192.168.1.10";
 
 constexpr ScreenSize screen{19200, 16200};
 constexpr std::int64_t meter_step_ms = 10;
@@ -71,18 +85,9 @@ bool is_discovery_probe(const Frame& frame) {
     return frame.size() == 1 && frame[0] == discovery_probe;
 }
 
-// The meter's normal reply to a read or a write it was sent.
-std::optional<Frame> normal_reply(const Frame& request) {
-    if (request.size() < modbus::read_request_size) return std::nullopt;
-    const std::uint8_t function = request[7];
-    if (request.size() == modbus::read_request_size &&
-        (function == modbus::read_holding_registers || function == modbus::read_input_registers)) {
-        return testing::meter_reply(request);
-    }
-    if (function == modbus::write_multiple_registers) {
-        return testing::modbus_frame({function, request[8], request[9], request[10], request[11]});
-    }
-    return std::nullopt;
+// The other meters of the network answer from addresses of their own.
+std::string other_meter_address(int meter) {
+    return "10.1." + std::to_string(meter / 256) + "." + std::to_string(meter % 256);
 }
 
 MainWindow& opened(MainWindow& w) {
@@ -97,7 +102,7 @@ class ReplyPathSession {
     explicit ReplyPathSession(const std::filesystem::path& log_folder)
         : w_(MainWindowPorts{loop_, loop_, dialogs_, socket_, screen,
                              log_folder / "TARVIK_LOG_FILES", log_folder / "fallback"}),
-          invariants_(opened(w_)) {}
+          invariants_(opened(w_), dialogs_) {}
 
     void run(FuzzInput& input) {
         select_tab(input.byte());
@@ -110,7 +115,8 @@ class ReplyPathSession {
   private:
     // False once the window has closed.
     bool take_step(FuzzInput& input) {
-        switch (static_cast<Step>(input.byte() % step_count)) {
+        const auto step = static_cast<Step>(input.byte() % step_count);
+        switch (step) {
             case Step::stream_chunk: {
                 const std::vector<std::uint8_t> bytes = input.bytes(input.byte());
                 if (socket_.stream_open() && !bytes.empty()) socket_.deliver(bytes);
@@ -160,11 +166,73 @@ class ReplyPathSession {
             case Step::type_location:
                 type_location(input.byte());
                 break;
+            case Step::connect_outcome:
+                socket_.settle_connect(input.byte() % 2 == 0);
+                break;
+            case Step::password_state:
+                meter_.set_password_state(password_states[input.byte() % password_states.size()]);
+                break;
+            case Step::other_meters:
+                other_meters_answer(input.byte() + 1);
+                break;
+            default:
+                act_on_page(step, input);
+                break;
         }
         return true;
     }
 
+    void act_on_page(Step step, FuzzInput& input) {
+        switch (step) {
+            case Step::choose_parameter:
+                choose_setup_parameter(w_, input.byte());
+                break;
+            case Step::read_or_write:
+                choose_read_or_write(w_, input.byte());
+                break;
+            case Step::paste_value:
+                paste_setup_value(w_, input.byte());
+                break;
+            case Step::press_key: {
+                const std::uint8_t box = input.byte();
+                press_key(w_, box, input.byte());
+                break;
+            }
+            case Step::press_button:
+                press_button(w_, input.byte());
+                break;
+            case Step::click_device:
+                click_device_row(w_, input.byte());
+                break;
+            case Step::paste_network_box: {
+                const std::uint8_t box = input.byte();
+                paste_network_box(w_, box, input.byte());
+                break;
+            }
+            case Step::type_password:
+                type_password(w_, input.byte());
+                break;
+            case Step::click_row_check:
+                click_row_check(w_, input.byte());
+                break;
+            default: {
+                const std::uint8_t row = input.byte();
+                choose_row_entry(w_, row, input.word());
+                break;
+            }
+        }
+    }
+
     void select_tab(std::uint8_t tab) { w_.SSTab1.set_tab(tab % tab_count); }
+
+    // However many meters answer, the search lists at most 255 of them.
+    void other_meters_answer(int count) {
+        for (int meter = 0; meter < count && socket_.datagrams_open(); ++meter) {
+            const std::string answer = "METER-" + std::to_string(meter) + "\r\n00-11-22-33-44-" +
+                                       std::to_string(meter) + "\r\n";
+            socket_.deliver({answer.begin(), answer.end()}, other_meter_address(meter));
+        }
+    }
 
     // Nothing, the log folder alone, a name in it, or a name in a folder that does not exist.
     void type_location(std::uint8_t choice) {
@@ -187,11 +255,11 @@ class ReplyPathSession {
         mark_answered(request);
         const Frame frame = socket_.sent[request];
         if (is_discovery_probe(frame)) {
-            socket_.deliver({discovery_answer.begin(), discovery_answer.end()},
-                            discovery_answer_sender);
+            const std::string text = meter_.discovery_answer();
+            socket_.deliver({text.begin(), text.end()}, meter_.address());
             return;
         }
-        const std::optional<Frame> reply = normal_reply(frame);
+        const std::optional<Frame> reply = meter_.answer(frame);
         if (!reply) return;
         const auto split = static_cast<std::ptrdiff_t>(cut % reply->size());
         if (split > 0) socket_.deliver({reply->begin(), reply->begin() + split});
@@ -229,6 +297,7 @@ class ReplyPathSession {
         for (std::int64_t run = 0; run < ms && time_left_ms() >= meter_step_ms;
              run += meter_step_ms) {
             loop_.advance(meter_step_ms);
+            socket_.settle_connect(true);
             // An answer may bring on the next request; that one is answered too.
             for (; settled_ < socket_.sent.size(); ++settled_) {
                 if (answerable(settled_)) answer(settled_, 0);
@@ -244,6 +313,7 @@ class ReplyPathSession {
     testing::VirtualLoop loop_;
     testing::RecordingDialogs dialogs_;
     MeterSocket socket_;
+    FuzzMeter meter_;
     MainWindow w_;
     WindowInvariants invariants_;
     std::vector<bool> answered_;

@@ -14,24 +14,61 @@ PORTS = ["502", "1502", "", "0", "65536"]
 SENDERS = ["192.168.1.10", "10.0.0.7", "127.0.0.1", ""]
 LOCATIONS = ["", "the log folder", "run.xls", "missing/run.xls"]
 
-# Each step, with what its operand means when shown.
+KEYS = ["0", "1", "2", "3", "5", "6", ".", "backspace", "a", "Enter"]
+KEY_CODES = [ord("0"), ord("1"), ord("2"), ord("3"), ord("5"), ord("6"), ord("."), 8, ord("a"), 13]
+OCTETS = [f"{row} octet {k}" for row in ("ip", "mask", "gateway") for k in range(1, 5)]
+KEY_BOXES = ["value"] + OCTETS + ["server port", "password", "address", "port"]
+NETWORK_BOXES = OCTETS + ["server port", "host name"]
+SETUP_VALUES = ["", "230", "0.5", "12.5.1", "1" + "0" * 40, "abc", "."]
+NETWORK_TEXTS = ["", "0", "1", "192", "254", "255", "256", "502", "65536", "9" * 20, "PQM-2",
+                 "NEW\\0tail", "caf\u00e9", "ABCDEFGHIJKLMNOPQRS", "a b"]
+PASSWORDS = ["4826", "5917", "48261", "4x"]
+PASSWORD_STATES = ["0 (asks)", "1 (writes at once)", "2"]
+BUTTONS = ["SEND", "SEARCH DEVICES", "UPDATE", "READ", "WRITE", "Form3 OK", "Form3 close",
+           "Form4 OK", "Form4 close", "Form6 OK", "Form6 close"]
+
+
+def pick(names):
+    return lambda byte: repr(names[byte % len(names)])
+
+
+# Each step: its name, how many operand bytes follow (None: a length byte says), and how they show.
 STEPS = [
-    ("stream_chunk", "chunk"),
-    ("datagram", "datagram"),
-    ("meter_reply", lambda byte: f"cut at {byte}"),
-    ("exception_reply", lambda byte: f"code {byte}"),
-    ("let_time_pass", "word"),
-    ("run_meter", lambda byte: f"{byte % 60 + 1} s"),
-    ("select_tab", lambda byte: f"tab {byte % 8}"),
-    ("press_connect", None),
-    ("fail_sends", lambda byte: "on" if byte % 2 else "off"),
-    ("type_address", lambda byte: repr(ADDRESSES[byte % len(ADDRESSES)])),
-    ("type_port", lambda byte: repr(PORTS[byte % len(PORTS)])),
-    ("clock_to_midnight", lambda byte: f"23:59:{59 - byte % 60:02}"),
-    ("close_window", None),
-    ("type_location", lambda byte: repr(LOCATIONS[byte % len(LOCATIONS)])),
+    ("stream_chunk", None, "chunk"),
+    ("datagram", None, "datagram"),
+    ("meter_reply", 1, lambda byte: f"cut at {byte}"),
+    ("exception_reply", 1, lambda byte: f"code {byte}"),
+    ("let_time_pass", 2, lambda high, low: f"{(high << 8 | low) * 10} ms"),
+    ("run_meter", 1, lambda byte: f"{byte % 60 + 1} s"),
+    ("select_tab", 1, lambda byte: f"tab {byte % 8}"),
+    ("press_connect", 0, None),
+    ("fail_sends", 1, lambda byte: "on" if byte % 2 else "off"),
+    ("type_address", 1, pick(ADDRESSES)),
+    ("type_port", 1, pick(PORTS)),
+    ("clock_to_midnight", 1, lambda byte: f"23:59:{59 - byte % 60:02}"),
+    ("close_window", 0, None),
+    ("type_location", 1, pick(LOCATIONS)),
+    ("connect_outcome", 1, lambda byte: "fails" if byte % 2 else "comes up"),
+    ("password_state", 1, pick(PASSWORD_STATES)),
+    ("other_meters", 1, lambda byte: f"{byte + 1} meters answer"),
+    ("choose_parameter", 1, lambda byte: f"entry {byte % 84}"),
+    ("read_or_write", 1, lambda byte: "write" if byte % 2 else "read"),
+    ("paste_value", 1, pick(SETUP_VALUES)),
+    ("press_key", 2, lambda box, key: f"{KEYS[key % len(KEYS)]} in {KEY_BOXES[box % len(KEY_BOXES)]}"),
+    ("press_button", 1, pick(BUTTONS)),
+    ("click_device", 1, lambda byte: f"row {byte} (modulo the rows, from 1)"),
+    ("paste_network_box", 2,
+     lambda box, text: f"{NETWORK_TEXTS[text % len(NETWORK_TEXTS)]!r} into "
+                       f"{NETWORK_BOXES[box % len(NETWORK_BOXES)]}"),
+    ("type_password", 1, pick(PASSWORDS)),
+    ("click_row_check", 1, lambda byte: f"row {byte % 20 + 1}"),
+    ("choose_row_entry", 3, lambda row, high, low: f"row {row % 20 + 1}, entry {(high << 8 | low) % 450}"),
 ]
-CODE = {name: code for code, (name, _) in enumerate(STEPS)}
+CODE = {name: code for code, (name, _, _) in enumerate(STEPS)}
+
+
+def step(name, *operands):
+    return bytes([CODE[name], *operands])
 
 
 def chunk(data):
@@ -43,52 +80,111 @@ def datagram(sender, data):
 
 
 def reply(cut=0):
-    return bytes([CODE["meter_reply"], cut])
+    return step("meter_reply", cut)
 
 
 def refuse(code):
-    return bytes([CODE["exception_reply"], code])
+    return step("exception_reply", code)
 
 
 def wait(ms):
     units = ms // 10
-    return bytes([CODE["let_time_pass"], units >> 8, units & 0xFF])
+    return step("let_time_pass", units >> 8, units & 0xFF)
 
 
 def meter(seconds):
-    return bytes([CODE["run_meter"], seconds - 1])
+    return step("run_meter", seconds - 1)
 
 
 def tab(number):
-    return bytes([CODE["select_tab"], number])
+    return step("select_tab", number)
 
 
 def connect():
-    return bytes([CODE["press_connect"]])
+    return step("press_connect")
 
 
 def sends_fail(failing):
-    return bytes([CODE["fail_sends"], 1 if failing else 0])
+    return step("fail_sends", 1 if failing else 0)
 
 
 def address(text):
-    return bytes([CODE["type_address"], ADDRESSES.index(text)])
+    return step("type_address", ADDRESSES.index(text))
 
 
 def port(text):
-    return bytes([CODE["type_port"], PORTS.index(text)])
+    return step("type_port", PORTS.index(text))
 
 
 def before_midnight(seconds):
-    return bytes([CODE["clock_to_midnight"], seconds])
+    return step("clock_to_midnight", seconds)
 
 
 def close():
-    return bytes([CODE["close_window"]])
+    return step("close_window")
 
 
 def location(text):
-    return bytes([CODE["type_location"], LOCATIONS.index(text)])
+    return step("type_location", LOCATIONS.index(text))
+
+
+def connect_outcome(comes_up):
+    return step("connect_outcome", 0 if comes_up else 1)
+
+
+def password_state(state):
+    return step("password_state", state)
+
+
+def other_meters(count):
+    return step("other_meters", count - 1)
+
+
+def parameter(index):
+    return step("choose_parameter", index)
+
+
+def read_mode():
+    return step("read_or_write", 0)
+
+
+def write_mode():
+    return step("read_or_write", 1)
+
+
+def paste_value(text):
+    return step("paste_value", SETUP_VALUES.index(text))
+
+
+def keys(box, typed):
+    """Each key of `typed` ("<" for backspace, "!" for Enter) pressed in KEY_BOXES' `box`."""
+    names = {"<": "backspace", "!": "Enter"}
+    return b"".join(step("press_key", KEY_BOXES.index(box), KEYS.index(names.get(key, key)))
+                    for key in typed)
+
+
+def press(button):
+    return step("press_button", BUTTONS.index(button))
+
+
+def click_device(row):
+    return step("click_device", row - 1)
+
+
+def paste_box(box, text):
+    return step("paste_network_box", NETWORK_BOXES.index(box), NETWORK_TEXTS.index(text))
+
+
+def password(text):
+    return step("type_password", PASSWORDS.index(text))
+
+
+def tick(row):
+    return step("click_row_check", row - 1)
+
+
+def choose(row, entry):
+    return step("choose_row_entry", row - 1, entry >> 8, entry & 0xFF)
 
 
 def start(tab_number, host="192.168.1.10"):
@@ -132,6 +228,54 @@ SEEDS = {
     + close(),
     "reply-with-nothing-outstanding": start(1) + wait(200) + reply() + chunk(TWO_REGISTERS)
     + refuse(1) + meter(1),
+    "tab0-read-write-send": start(0) + parameter(5) + read_mode() + press("SEND") + reply()
+    + write_mode() + keys("value", "12.5a!") + press("SEND") + reply(4) + read_mode()
+    + keys("value", "1") + press("SEND") + reply() + write_mode() + paste_value("1" + "0" * 40)
+    + press("SEND") + paste_value("12.5.1") + press("SEND") + paste_value("") + press("SEND")
+    + parameter(29) + keys("value", "230") + press("SEND") + reply() + read_mode()
+    + press("SEND") + reply() + parameter(83) + press("SEND") + wait(1500) + press("SEND")
+    + refuse(2) + keys("address", "<<0") + keys("port", "a<"),
+    "tab2-update-with-password": start(2) + press("SEARCH DEVICES") + reply() + click_device(1)
+    + connect_outcome(True) + reply() + paste_box("host name", "PQM-2") + press("UPDATE")
+    + wait(150) + reply() + password("4826") + press("Form3 OK") + reply() + reply()
+    + wait(300) + reply() + wait(11000) + click_device(1) + meter(1),
+    "tab2-wrong-password": start(2) + press("SEARCH DEVICES") + reply() + click_device(1)
+    + connect_outcome(True) + reply() + press("UPDATE") + wait(150) + reply()
+    + password("5917") + press("Form3 OK") + reply() + press("Form4 OK") + password("48261")
+    + press("Form3 OK") + password("4x") + press("Form3 OK") + reply() + press("Form4 OK")
+    + password("4826") + press("Form3 OK") + reply() + reply() + wait(300) + reply(),
+    "tab2-password-windows-closed": start(2) + press("SEARCH DEVICES") + reply() + click_device(1)
+    + connect_outcome(True) + reply() + press("UPDATE") + wait(150) + reply()
+    + password("5917") + press("Form3 OK") + reply() + press("Form4 close") + press("UPDATE")
+    + wait(150) + reply() + keys("password", "12") + press("Form3 close") + press("UPDATE")
+    + wait(150) + reply() + tab(0) + tab(2) + wait(11000) + press("Form6 OK")
+    + press("SEARCH DEVICES") + wait(11000) + press("Form6 close"),
+    "tab2-password-states": start(2) + password_state(1) + press("SEARCH DEVICES") + reply()
+    + click_device(1) + connect_outcome(True) + reply() + paste_box("ip octet 4", "254")
+    + press("UPDATE") + wait(150) + reply() + reply() + wait(300) + reply() + password_state(2)
+    + click_device(1) + connect_outcome(True) + reply() + press("UPDATE") + wait(150) + reply()
+    + wait(2000),
+    "tab2-many-meters": start(2) + press("SEARCH DEVICES") + other_meters(256) + other_meters(10)
+    + click_device(255) + connect_outcome(False) + other_meters(3) + click_device(2) + wait(14000)
+    + other_meters(2) + click_device(1) + meter(1),
+    "tab2-network-boxes": start(2) + press("SEARCH DEVICES") + reply() + click_device(1)
+    + connect_outcome(True) + reply() + keys("ip octet 1", "<<<256a") + keys("mask octet 4", "<6")
+    + keys("server port", "<<<66666!") + paste_box("host name", "ABCDEFGHIJKLMNOPQRS")
+    + paste_box("gateway octet 2", "PQM-2") + paste_box("ip octet 4", "0")
+    + paste_box("server port", "9" * 20) + press("UPDATE") + paste_box("gateway octet 2", "1")
+    + press("UPDATE") + paste_box("ip octet 4", "1") + paste_box("host name", "caf\u00e9")
+    + press("UPDATE") + paste_box("host name", "NEW\\0tail") + press("UPDATE") + meter(2),
+    "tab3-tick-choose-write-read": start(3) + tick(1) + tick(2) + choose(1, 5) + tick(2)
+    + choose(2, 10) + press("WRITE") + reply() + press("READ") + reply(3) + tick(1) + choose(1, 449)
+    + tick(2) + choose(2, 0) + tick(3) + choose(3, 7) + press("WRITE") + tick(3) + press("WRITE")
+    + wait(1500) + press("READ") + refuse(2) + tick(5) + choose(5, 300) + tick(1) + press("WRITE")
+    + press("WRITE") + reply(),
+    "tab3-refusals": start(3) + press("WRITE") + tick(4) + press("WRITE") + tick(4)
+    + choose(4, 1) + tick(4) + tick(1) + choose(1, 2) + tick(3) + choose(3, 3) + press("WRITE")
+    + tick(2) + tick(4) + tick(1) + tick(3) + address("") + press("READ") + press("WRITE")
+    + address("10.0.0.256") + press("READ") + address("192.168.1.10") + sends_fail(True)
+    + press("READ") + tick(1) + choose(1, 4) + tick(2) + choose(2, 6) + press("WRITE")
+    + sends_fail(False) + press("READ") + wait(1500),
 }
 
 
@@ -148,8 +292,8 @@ def show(path):
     data = data[2:-2]
     position = 0
     while position < len(data):
-        name, operand = STEPS[data[position] % len(STEPS)]
-        operands = data[position + 1:] + bytes(2)
+        name, size, operand = STEPS[data[position] % len(STEPS)]
+        operands = data[position + 1:] + bytes(3)
         if operand == "chunk":
             print(name, data[position + 2:position + 2 + operands[0]].hex(" "))
             position += 2 + operands[0]
@@ -157,15 +301,9 @@ def show(path):
             sender = SENDERS[operands[0] % len(SENDERS)]
             print(name, repr(sender), data[position + 3:position + 3 + operands[1]])
             position += 3 + operands[1]
-        elif operand == "word":
-            print(name, f"{int.from_bytes(operands[:2], 'big') * 10} ms")
-            position += 3
-        elif operand:
-            print(name, operand(operands[0]))
-            position += 2
         else:
-            print(name)
-            position += 1
+            print(f"{name} {operand(*operands[:size])}" if operand else name)
+            position += 1 + size
 
 
 if __name__ == "__main__":
