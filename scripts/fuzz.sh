@@ -14,7 +14,7 @@ seconds="${1:-300}"
 processes="${2:-$(( ($(nproc) + 1) / 2 ))}"
 shift $(( $# < 2 ? $# : 2 ))
 
-# The newest clang first: clang 14 cannot compile the ranges of libstdc++ 12.
+# The newest clang installed.
 clang=""
 for candidate in clang++-19 clang++-16 clang++-15 clang++ clang++-14; do
     if command -v "$candidate" >/dev/null; then

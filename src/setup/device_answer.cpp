@@ -1,6 +1,7 @@
 #include "setup/device_answer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "setup/eight_bit_text.h"
@@ -26,7 +27,8 @@ std::string shown_line(std::span<const std::uint8_t> line) {
 std::span<const std::uint8_t> next_line(std::span<const std::uint8_t> text, std::size_t& from) {
     static constexpr std::uint8_t line_end[] = {'\r', '\n'};
     const auto rest = text.subspan(std::min(from, text.size()));
-    const auto end = std::ranges::search(rest, line_end).begin();
+    const auto end =
+        std::search(rest.begin(), rest.end(), std::begin(line_end), std::end(line_end));
     const auto length = static_cast<std::size_t>(end - rest.begin());
     from += length + 2;
     return rest.first(length);

@@ -70,6 +70,8 @@ bool send_query(MainWindow& w, std::uint16_t passing_starting_address, std::uint
 
 bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
                   const OutstandingRequest& request) {
+    // Watched like a read, for as long as its caller set, whatever reconnect came before.
+    w.Timer4.set_enabled(true);
     if (!w.sockMain.send(frame)) return false;
     w.transport.send_failed = false;
     w.transport.outstanding = request;

@@ -19,8 +19,9 @@ struct MainWindow;
 bool send_query(MainWindow& w, std::uint16_t passing_starting_address, std::uint8_t passing_length,
                 RequestKind holding_read = RequestKind::setup_read);
 
-// Sends a frame the caller built (the function 16 writes of the pages) in one write; once it
-// went out whole it is the request outstanding. Returns false when it could not be sent.
+// Sends a frame the caller built (the function 16 writes of the pages) in one write, watched by
+// Timer4 at the interval its caller set; once it went out whole it is the request outstanding.
+// Returns false when it could not be sent.
 bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
                   const OutstandingRequest& request);
 

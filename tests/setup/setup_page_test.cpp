@@ -56,6 +56,19 @@ TEST_F(SetupPage, WritingSendsTheSingleAndTheEchoKeepsTheTypedValue) {
     EXPECT_EQ(w.transaction.text(), "Successful transaction");
 }
 
+// The second SEND drops the first write with its connection and connects afresh.
+TEST_F(SetupPage, AWriteSentAgainIsStillWatched) {
+    send_write(system_voltage, "230");
+    w.SEND.click();
+    ASSERT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 0x0B, 1, 0x10, 0, 6, 0, 2, 4, 0x43, 0x66, 0, 0}));
+    EXPECT_TRUE(w.Timer4.enabled());
+
+    loop.advance(1300);
+    EXPECT_EQ(
+        dialogs.shown,
+        (std::vector<testing::ShownWarning>{{"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}}));
+}
+
 TEST_F(SetupPage, WrittenValuesGoOutAsTheNearestSingle) {
     struct Case {
         std::string typed;
