@@ -28,19 +28,17 @@ struct Ports {
     tarvik::testing::VirtualLoop loop;
     tarvik::testing::RecordingDialogs dialogs;
     tarvik::testing::ScriptedSocket socket;
+
+    tarvik::MainWindowPorts window() {
+        return {loop, loop, dialogs, socket, {28800, 16200}, "/tmp/unused", "/tmp/unused"};
+    }
 };
 
 // From nothing to a ready window: the model, its start-up (every table built) and the widgets.
 void BuildMainWindow(benchmark::State& state) {
     Ports ports;
     for (auto _ : state) {
-        tarvik::MainWindow model({ports.loop,
-                                  ports.loop,
-                                  ports.dialogs,
-                                  ports.socket,
-                                  {28800, 16200},
-                                  "/tmp/unused",
-                                  "/tmp/unused"});
+        tarvik::MainWindow model(ports.window());
         tarvik::open_main_window(model);
         tarvik::qt::MainWindowView view(model);
         benchmark::DoNotOptimize(&view);
@@ -67,13 +65,7 @@ void count_selector_texts(benchmark::State& state, tarvik::MainWindow& model) {
 void StartUpToShownWindow(benchmark::State& state) {
     Ports ports;
     for (auto _ : state) {
-        tarvik::MainWindow model({ports.loop,
-                                  ports.loop,
-                                  ports.dialogs,
-                                  ports.socket,
-                                  {28800, 16200},
-                                  "/tmp/unused",
-                                  "/tmp/unused"});
+        tarvik::MainWindow model(ports.window());
         tarvik::open_main_window(model);
         tarvik::qt::MainWindowView view(model);
         view.resize(window_width, window_height);

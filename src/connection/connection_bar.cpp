@@ -78,6 +78,10 @@ bool ipaddress_value_check(MainWindow& w) {
     return parse_dotted_address(text).has_value();
 }
 
+bool monitoring_engaged(const MainWindow& w) {
+    return w.cmdConnect.caption() == disconnect_caption;
+}
+
 void cmdConnect_Click(MainWindow& w) {
     bool* polling = polling_flag(w, w.SSTab1.tab());
     if (polling == nullptr) return;

@@ -20,6 +20,9 @@ bool ipaddress_value_check(MainWindow& w);
 // DISCONNECT closes the log and stops the poll tick, leaving the socket open.
 void cmdConnect_Click(MainWindow& w);
 
+// The button reads "DISCONNECT": monitoring was started by CONNECT and not stopped since.
+bool monitoring_engaged(const MainWindow& w);
+
 // An edit of the address: the socket is dropped when it was connected, and on a measurement
 // tab monitoring stops (an open log stays open until the next CONNECT).
 void txtHost_Change(MainWindow& w);

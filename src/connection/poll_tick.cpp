@@ -19,10 +19,6 @@ constexpr int mapped_tick_ms = 500;
 constexpr int word_read_tick_ms = 50;
 constexpr int word_read_retry_ms = 1000;
 
-bool monitoring(const MainWindow& w) {
-    return w.cmdConnect.caption() == disconnect_caption;
-}
-
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
     if (!w.polling.connection_status || !w.polling.monitoring_active) return;
@@ -95,7 +91,7 @@ void start_assignment_word_read(MainWindow& w) {
 void end_assignment_word_read(MainWindow& w, bool words_read) {
     w.mapping.uar_read_pending = false;
     w.Timer5.set_enabled(false);
-    if (!monitoring(w)) return;
+    if (!monitoring_engaged(w)) return;
     w.Timer1.set_enabled(true);
     // Only the mapped values of tab 7 need the words; the other tabs poll on without them.
     if (words_read || w.SSTab1.tab() != tab_user_assigned_register) return;

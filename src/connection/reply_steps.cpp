@@ -22,17 +22,13 @@ namespace {
 
 constexpr std::uint8_t max_mapped_values = 20;
 
-bool monitoring(const MainWindow& w) {
-    return w.cmdConnect.caption() == disconnect_caption;
-}
-
 // The block's index moves on only while it still names the block this reply answers.
 void poll_step(MainWindow& w, const OutstandingRequest& request) {
     w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
     w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
     const bool* flag = polling_flag(w, request.tab);
-    if (w.polling.poll_block_index == request.block && flag != nullptr && *flag && monitoring(w) &&
-        w.polling.normal_data_mode && w.Timer1.enabled()) {
+    if (w.polling.poll_block_index == request.block && flag != nullptr && *flag &&
+        monitoring_engaged(w) && w.polling.normal_data_mode && w.Timer1.enabled()) {
         ++w.polling.poll_block_index;
     }
 }
