@@ -11,9 +11,10 @@
 #include "modbus/request_frames.h"
 #include "setup/network_parameter_block.h"
 #include "setup/network_parameter_boxes.h"
+#include "setup/network_update_end.h"
 #include "setup/search_page.h"
 #include "setup/setup_parameter_catalogue.h"
-#include "setup/setup_requests.h"
+#include "setup/setup_results.h"
 #include "transport/meter_connection.h"
 #include "transport/send_query.h"
 #include "window/main_window.h"
@@ -184,17 +185,6 @@ void take_network_update_reply(MainWindow& w, const OutstandingRequest& request,
             take_network_write_echo(w, frame, exception);
             break;
     }
-}
-
-void forget_network_update(MainWindow& w) {
-    w.setup.network_update_pending = false;
-    w.setup.password_check_network = false;
-    w.setup.close_after_network_write = false;
-    w.setup.network_reread_pending = false;
-    w.mapping.uar_read_pending = false;
-    w.Form3.form.set_visible(false);
-    w.Form3.form3_password.wipe_text();
-    w.Form4.form.set_visible(false);
 }
 
 void form3_password_KeyPress(MainWindow& w, int& key_ascii) {

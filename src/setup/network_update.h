@@ -22,9 +22,6 @@ void start_password_check(MainWindow& w);
 void take_network_update_reply(MainWindow& w, const OutstandingRequest& request,
                                std::span<const std::uint8_t> frame, bool exception);
 
-// Gives the update up: nothing more of it is awaited, and its windows close.
-void forget_network_update(MainWindow& w);
-
 // The password window "Password_Authentication": its key filter, its length check, its OK and
 // its close box.
 void form3_password_KeyPress(MainWindow& w, int& key_ascii);

@@ -1,0 +1,18 @@
+#include "setup/network_update_end.h"
+
+#include "window/main_window.h"
+
+namespace tarvik {
+
+void forget_network_update(MainWindow& w) {
+    w.setup.network_update_pending = false;
+    w.setup.password_check_network = false;
+    w.setup.close_after_network_write = false;
+    w.setup.network_reread_pending = false;
+    w.mapping.uar_read_pending = false;
+    w.Form3.form.set_visible(false);
+    w.Form3.form3_password.wipe_text();
+    w.Form4.form.set_visible(false);
+}
+
+}  // namespace tarvik
