@@ -4,7 +4,12 @@
 
 namespace tarvik {
 
-void forget_network_update(MainWindow& w) {
+void give_search_page_back(MainWindow& w) {
+    w.network_parameter_window.set_enabled(true);
+    w.ListView2.set_enabled(true);
+}
+
+void end_network_update(MainWindow& w) {
     w.setup.network_update_pending = false;
     w.setup.password_check_network = false;
     w.setup.close_after_network_write = false;
@@ -13,6 +18,7 @@ void forget_network_update(MainWindow& w) {
     w.Form3.form.set_visible(false);
     w.Form3.form3_password.wipe_text();
     w.Form4.form.set_visible(false);
+    give_search_page_back(w);
 }
 
 }  // namespace tarvik

@@ -25,10 +25,15 @@ void take_setup_page_reply(MainWindow& w, const OutstandingRequest& request,
     }
 }
 
-void fail_setup_page_request(MainWindow& w, const OutstandingRequest&, RequestFailure failure) {
+void fail_setup_page_request(MainWindow& w, const OutstandingRequest& request,
+                             RequestFailure failure) {
     const char* text = failure == RequestFailure::timeout ? device_disconnected : invalid_reply;
     if (w.SSTab1.tab() == tab_search_devices) {
-        fail_on_search_page(w, text);
+        if (request.kind == RequestKind::network_block_write) {
+            fail_unconfirmed_network_write(w);
+        } else {
+            fail_on_search_page(w, text);
+        }
         return;
     }
     w.Timer4.set_enabled(false);
