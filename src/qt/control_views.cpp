@@ -1,5 +1,6 @@
 #include "qt/control_views.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
@@ -70,6 +72,25 @@ class KeyFilter : public QObject {
     QLineEdit* edit_;
 };
 
+// The application's style, but for the character a password box shows in place of each one
+// typed, which is the model's rather than the style's bullet.
+class PasswordCharacterStyle : public QProxyStyle {
+  public:
+    PasswordCharacterStyle(char shown, QObject* owner)
+        : QProxyStyle(QApplication::style()->name()), shown_(shown) {
+        setParent(owner);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return shown_;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+  private:
+    char shown_;
+};
+
 }  // namespace
 
 QLabel* show_label(Label& model, QWidget* parent, int top_shift) {
@@ -93,6 +114,11 @@ QLineEdit* show_text_box(TextBox& model, QWidget* parent, int top_shift) {
         apply_control(model, edit, top_shift);
         edit->setReadOnly(model.locked());
         edit->setEchoMode(model.password_char() != 0 ? QLineEdit::Password : QLineEdit::Normal);
+        if (model.password_char() != 0 &&
+            edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit) !=
+                model.password_char()) {
+            edit->setStyle(new PasswordCharacterStyle(model.password_char(), edit));
+        }
         edit->setMaxLength(model.max_length() > 0 ? model.max_length() : unlimited_length);
         const QString text = qtext(model.text());
         if (edit->text() != text) edit->setText(text);

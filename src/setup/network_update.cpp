@@ -11,9 +11,10 @@
 #include "modbus/request_frames.h"
 #include "setup/network_parameter_block.h"
 #include "setup/network_parameter_boxes.h"
+#include "setup/network_update_end.h"
 #include "setup/search_page.h"
 #include "setup/setup_parameter_catalogue.h"
-#include "setup/setup_requests.h"
+#include "setup/setup_results.h"
 #include "transport/meter_connection.h"
 #include "transport/send_query.h"
 #include "window/main_window.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int update_reply_timeout_ms = 1100;
 constexpr int backspace = 8;
-constexpr std::size_t max_password_length = 4;
+constexpr std::size_t max_password_digits = 4;
 constexpr std::uint8_t password_registers = 2;
 constexpr double asks_for_password = 0;
 constexpr double writes_at_once = 1;
@@ -38,11 +39,6 @@ std::uint8_t password_register() {
 void arm_update_watchdog(MainWindow& w) {
     w.Timer4.set_interval(update_reply_timeout_ms);
     w.Timer4.set_enabled(true);
-}
-
-void enable_page(MainWindow& w) {
-    w.network_parameter_window.set_enabled(true);
-    w.ListView2.set_enabled(true);
 }
 
 // Overwrites a frame that carried the password before it is dropped.
@@ -84,13 +80,13 @@ bool write_network_parameters(MainWindow& w) {
 // The block is written, or the update ends there; either way the page is the user's again.
 void write_and_release_page(MainWindow& w) {
     if (write_network_parameters(w)) w.setup.network_reread_pending = true;
-    enable_page(w);
+    give_search_page_back(w);
 }
 
 void take_password_state(MainWindow& w, std::span<const std::uint8_t> frame, bool exception) {
     if (exception) {
         holding_register_result(w, modbus::exception_code(frame));
-        w.setup.network_update_pending = false;
+        end_network_update(w);
         return;
     }
     const auto data = modbus::register_data(frame);
@@ -104,7 +100,7 @@ void take_password_state(MainWindow& w, std::span<const std::uint8_t> frame, boo
     } else if (state == writes_at_once) {
         write_and_release_page(w);
     } else {
-        enable_page(w);
+        end_network_update(w);
         w.dialogs.warning(network_parameters_caption,
                           "The meter's password state is " + modbus::value_text(state) +
                               ": the network parameters were not written");
@@ -142,8 +138,7 @@ void update_Click(MainWindow& w) {
         w.dialogs.warning(network_parameters_caption, build.refusal);
         return;
     }
-    forget_network_update(w);
-    arm_update_watchdog(w);
+    end_network_update(w);
     w.setup.device_search_mode = false;
     w.password_check.set_visible(false);
     w.Form3.form3_hostname.set_text(w.hostname.text());
@@ -152,6 +147,9 @@ void update_Click(MainWindow& w) {
     w.sockMain.set_protocol(SocketProtocol::tcp);
     connect_to_meter(w);
     w.setup.update_connection = w.transport.connection_generation;
+    // Armed after the reconnect, which stops the watchdog: the state check's reply is awaited
+    // from UPDATE, not from the poll tick that sends it.
+    arm_update_watchdog(w);
     w.transport.holding_register_request = true;
     w.setup.read_4x_data = true;
     w.setup.write_4x_data = false;
@@ -186,15 +184,11 @@ void take_network_update_reply(MainWindow& w, const OutstandingRequest& request,
     }
 }
 
-void forget_network_update(MainWindow& w) {
-    w.setup.network_update_pending = false;
-    w.setup.password_check_network = false;
-    w.setup.close_after_network_write = false;
-    w.setup.network_reread_pending = false;
-    w.mapping.uar_read_pending = false;
-    w.Form3.form.set_visible(false);
-    w.Form3.form3_password.wipe_text();
-    w.Form4.form.set_visible(false);
+void fail_unconfirmed_network_write(MainWindow& w) {
+    fail_on_search_page(w, "UPDATE NOT CONFIRMED");
+    w.dialogs.warning(network_parameters_caption,
+                      "The meter did not confirm the new network parameters: it may have taken "
+                      "them and now answer at its new address.");
 }
 
 void form3_password_KeyPress(MainWindow& w, int& key_ascii) {
@@ -214,7 +208,12 @@ void form3_password_Change(MainWindow& w) {
         w.dialogs.warning(password_caption, numeric_only);
         return;
     }
-    if (text.size() <= max_password_length) return;
+    // The limit is on the value, at most 9999: leading zeros add nothing to it.
+    const std::size_t first_significant = text.find_first_not_of('0');
+    if (first_significant == std::string::npos ||
+        text.size() - first_significant <= max_password_digits) {
+        return;
+    }
     box.wipe_text();
     w.dialogs.warning(password_caption, "Password should not be of more than 4 characters");
 }
@@ -226,8 +225,7 @@ void form3_password_ok_Click(MainWindow& w) {
         return;
     }
     if (!update_connection_current(w)) {
-        forget_network_update(w);
-        enable_page(w);
+        end_network_update(w);
         w.dialogs.warning(password_caption,
                           "The connection to the meter was closed: press UPDATE again");
         return;
@@ -255,8 +253,7 @@ void form3_password_ok_Click(MainWindow& w) {
 }
 
 void Form3_Form_Unload(MainWindow& w) {
-    forget_network_update(w);
-    enable_page(w);
+    end_network_update(w);
 }
 
 void Form4_Command1_Click(MainWindow& w) {
@@ -266,10 +263,9 @@ void Form4_Command1_Click(MainWindow& w) {
 }
 
 void Form4_Form_Unload(MainWindow& w) {
-    forget_network_update(w);
+    end_network_update(w);
     close_meter_connection(w);
     w.sockMain.set_protocol(SocketProtocol::udp);
-    enable_page(w);
     w.SSTab1.set_tab(tab_search_devices);
 }
 

@@ -22,10 +22,12 @@ void start_password_check(MainWindow& w);
 void take_network_update_reply(MainWindow& w, const OutstandingRequest& request,
                                std::span<const std::uint8_t> frame, bool exception);
 
-// Gives the update up: nothing more of it is awaited, and its windows close.
-void forget_network_update(MainWindow& w);
+// The meter did not confirm the new network parameter block in time, or answered its write
+// with something else: the search starts again, and the user is told the meter may have taken
+// the block all the same.
+void fail_unconfirmed_network_write(MainWindow& w);
 
-// The password window "Password_Authentication": its key filter, its length check, its OK and
+// The password window "Password_Authentication": its key filter, its value check, its OK and
 // its close box.
 void form3_password_KeyPress(MainWindow& w, int& key_ascii);
 void form3_password_Change(MainWindow& w);

@@ -4,8 +4,8 @@
 #include "setup/device_answer.h"
 #include "setup/network_parameter_block.h"
 #include "setup/network_parameter_boxes.h"
-#include "setup/network_update.h"
-#include "setup/setup_requests.h"
+#include "setup/network_update_end.h"
+#include "setup/setup_results.h"
 #include "transport/meter_connection.h"
 #include "transport/send_query.h"
 #include "window/main_window.h"
@@ -83,7 +83,7 @@ void leave_search_page(MainWindow& w) {
 }
 
 void forget_search_page_steps(MainWindow& w) {
-    forget_network_update(w);
+    end_network_update(w);
     w.setup.network_read_pending = false;
     w.Timer6.set_enabled(false);
     // Timer2 is the log's hourly tick away from tabs 0 and 2: a search restart still due ends here.
@@ -198,9 +198,6 @@ void restart_device_search(MainWindow& w) {
 void fail_on_search_page(MainWindow& w, const std::string& text) {
     forget_search_page_steps(w);
     w.Timer4.set_enabled(false);
-    w.ListView2.set_enabled(true);
-    w.update.set_enabled(false);
-    w.network_parameter_window.set_enabled(false);
     Command7_Click(w);
     // Shown after the search has started again, which hides the status line.
     w.error_in_scan.set_visible(true);

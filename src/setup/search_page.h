@@ -22,7 +22,8 @@ void enter_search_page(MainWindow& w);
 // the list enabled, the search and the update given up.
 void leave_search_page(MainWindow& w);
 
-// Gives up whatever the page was waiting for: a block read, a connect, the steps of an update.
+// Gives up whatever the page was waiting for (a block read, a connect, the steps of an update)
+// and gives the page back.
 void forget_search_page_steps(MainWindow& w);
 
 // "SEARCH DEVICES": clears the page and searches again.

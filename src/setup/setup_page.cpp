@@ -13,7 +13,7 @@
 #include "modbus/request_frames.h"
 #include "setup/search_page.h"
 #include "setup/setup_parameter_catalogue.h"
-#include "setup/setup_requests.h"
+#include "setup/setup_results.h"
 #include "transport/endpoint_text.h"
 #include "transport/meter_connection.h"
 #include "transport/send_query.h"

@@ -39,37 +39,67 @@ TEST_F(SetupPageAgainstSimulator, WritesAParameterAndReadsItBack) {
     EXPECT_EQ(w.transaction.text(), "Successful transaction");
 }
 
+// A window on Qt's event loop and real sockets, for a body run in a private network namespace;
+// message boxes are recorded.
+class WindowInNamespace {
+  public:
+    explicit WindowInNamespace(const MeterSimProcess& meter)
+        : log_folder_(std::filesystem::temp_directory_path() /
+                      ("tarvik-namespace-" + std::to_string(::getpid()))),
+          w({scheduler_, clock_, dialogs, socket_, {19200, 16200}, log_folder_, log_folder_}) {
+        open_main_window(w);
+        w.txtPort.set_text(std::to_string(meter.port()));
+    }
+    ~WindowInNamespace() { std::filesystem::remove_all(log_folder_); }
+
+    // Searches, picks the first meter listed, waits for its block and renames it METER7; what
+    // it saw, or why it stopped, is added to `seen`. False when a step did not come.
+    bool pick_and_rename(std::string& seen) {
+        w.SSTab1.set_tab(tab_search_devices);
+        if (!run_events_until([&] { return w.ListView2.row_count() > 0; }, 5s)) {
+            seen += "no answer";
+            return false;
+        }
+        seen += w.ListView2.cell(1, 0) + " " + w.ListView2.cell(1, 1) + "\n";
+        w.ListView2.item_click(1);
+        if (!run_events_until([&] { return !w.hostname.text().empty(); }, 5s)) {
+            seen += "no block";
+            return false;
+        }
+        seen += w.ip_address_byte_1.text() + "." + w.ip_address_byte_2.text() + "." +
+                w.ip_address_byte_3.text() + "." + w.ip_address_byte_4.text() + " " +
+                w.server_port.text() + " " + w.hostname.text() + "\n";
+        w.hostname.set_text("METER7");
+        return true;
+    }
+
+  private:
+    std::filesystem::path log_folder_;
+    QCoreApplication& application_ = testing::qt_application();
+    qt::QtScheduler scheduler_;
+    qt::QtClock clock_;
+    qt::QtSocket socket_;
+
+  public:
+    testing::RecordingDialogs dialogs;
+    MainWindow w;
+};
+
 // Search, pick, read the block, change the host name and UPDATE with the password, all on real
 // sockets. Runs in a child process inside a private network namespace, where the broadcast
 // reaches only the simulator; it returns what it saw as text.
 std::string search_pick_and_update() {
     MeterSimProcess meter({"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state",
                            "0", "--password", "1234"});
-    testing::qt_application();
-    qt::QtScheduler scheduler;
-    qt::QtClock clock;
-    qt::QtSocket socket;
-    testing::RecordingDialogs dialogs;
-    const auto log_folder =
-        std::filesystem::temp_directory_path() / ("tarvik-namespace-" + std::to_string(::getpid()));
-    MainWindow w({scheduler, clock, dialogs, socket, {19200, 16200}, log_folder, log_folder});
-    open_main_window(w);
-    w.txtPort.set_text(std::to_string(meter.port()));
+    WindowInNamespace window(meter);
+    MainWindow& w = window.w;
+    std::string seen;
+    if (!window.pick_and_rename(seen)) return seen;
 
-    w.SSTab1.set_tab(tab_search_devices);
-    if (!run_events_until([&] { return w.ListView2.row_count() > 0; }, 5s)) return "no answer";
-    std::string seen = w.ListView2.cell(1, 0) + " " + w.ListView2.cell(1, 1) + "\n";
-
-    w.ListView2.item_click(1);
-    if (!run_events_until([&] { return !w.hostname.text().empty(); }, 5s)) return seen + "no block";
-    seen += w.ip_address_byte_1.text() + "." + w.ip_address_byte_2.text() + "." +
-            w.ip_address_byte_3.text() + "." + w.ip_address_byte_4.text() + " " +
-            w.server_port.text() + " " + w.hostname.text() + "\n";
-
-    w.hostname.set_text("METER7");
     w.update.click();
     if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) return seen + "no Form3";
-    w.Form3.form3_password.set_text("1234");
+    // A leading zero adds nothing to the password's value.
+    w.Form3.form3_password.set_text("01234");
     w.Form3.form3_password_ok.click();
     std::optional<std::string> report;
     run_events_until(
@@ -84,7 +114,27 @@ std::string search_pick_and_update() {
     const bool renamed = run_events_until(
         [&] { return w.ListView2.row_count() > 0 && w.ListView2.cell(1, 1) == "METER7"; }, 5s);
     seen += renamed ? "listed again as METER7" : "not listed again";
-    std::filesystem::remove_all(log_folder);
+    return seen;
+}
+
+// The meter takes the new block only after the program has stopped waiting for its echo.
+std::string update_without_a_timely_echo() {
+    MeterSimProcess meter({"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state",
+                           "1", "--delay", "16/360=3000"});
+    WindowInNamespace window(meter);
+    MainWindow& w = window.w;
+    std::string seen;
+    if (!window.pick_and_rename(seen)) return seen;
+
+    w.update.click();
+    if (!run_events_until([&] { return w.error_in_scan.visible(); }, 5s)) {
+        return seen + "nothing said";
+    }
+    seen += w.error_in_scan.text() + "\n";
+    for (const testing::ShownWarning& shown : window.dialogs.shown) {
+        seen += shown.caption + ": " + shown.text + "\n";
+    }
+    seen += meter.wait_for_report("network parameters").value_or("no report");
     return seen;
 }
 
@@ -100,6 +150,22 @@ TEST(SearchPageAgainstSimulator, FindsTheMeterReadsItsBlockAndUpdatesItWithThePa
               "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
               "port 502, host name \"METER7\"\n"
               "listed again as METER7");
+}
+
+TEST(SearchPageAgainstSimulator, AnUpdateWithoutATimelyEchoIsReportedUnconfirmed) {
+    const auto run = run_in_private_network(update_without_a_timely_echo);
+    if (run.refused) {
+        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
+    }
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(run.output,
+              "127.0.0.1 TARVIK-SIM\n"
+              "127.0.0.1 502 TARVIK-SIM\n"
+              "UPDATE NOT CONFIRMED\n"
+              "Network Parameters: The meter did not confirm the new network parameters: it may "
+              "have taken them and now answer at its new address.\n"
+              "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
+              "port 502, host name \"METER7\"");
 }
 
 }  // namespace

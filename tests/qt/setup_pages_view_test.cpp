@@ -52,8 +52,7 @@ TEST_F(SetupPagesView, ThePasswordBoxShowsStarsAndTheCloseBoxGivesTheUpdateUp) {
     ASSERT_NE(password, nullptr);
     model.Form3.form3_password.set_text("1234");
     EXPECT_EQ(password->text(), "1234");
-    EXPECT_EQ(password->displayText().size(), 4);
-    EXPECT_FALSE(password->displayText().contains('1')) << "the digits are never shown";
+    EXPECT_EQ(password->displayText().toStdString(), "****");
 
     window->close();
     EXPECT_FALSE(model.Form3.form.visible());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "setup/setup_pages_fixture.h"
 #include "window/main_window.h"
@@ -201,19 +202,16 @@ TEST_F(NetworkUpdate, AnotherStateEndsTheUpdateWithoutWindowOrWrite) {
     EXPECT_EQ(dialogs.shown.size(), 1U);
 }
 
-TEST_F(NetworkUpdate, ThePasswordBoxTakesAtMostFourDigits) {
+TEST_F(NetworkUpdate, ThePasswordBoxTakesDigitsUpTo9999WhateverTheirLength) {
     update_up_to_password_check();
     socket.deliver(float_reply(0));
     TextBox& box = w.Form3.form3_password;
     type(box, "12a");
     EXPECT_EQ(box.text(), "12");
     type(box, "345");
-    EXPECT_EQ(box.text(), "") << "a fifth digit empties the box";
-    type(box, "01234");
-    EXPECT_EQ(box.text(), "") << "a leading zero counts";
+    EXPECT_EQ(box.text(), "") << "12345 is above 9999";
     EXPECT_EQ(warning_texts(),
               (std::vector<std::string>{"enter value in numeric only (0 to 9)",
-                                        "Password should not be of more than 4 characters",
                                         "Password should not be of more than 4 characters"}));
     box.set_text("12x4");
     EXPECT_EQ(box.text(), "") << "pasted text that is no number goes";
@@ -223,6 +221,18 @@ TEST_F(NetworkUpdate, ThePasswordBoxTakesAtMostFourDigits) {
     EXPECT_EQ(dialogs.shown.back().text, "ENTER PASSWORD BEFORE PRESS 'OK' button");
     EXPECT_EQ(sent_count(), sent);
     EXPECT_TRUE(w.Form3.form.visible());
+
+    dialogs.shown.clear();
+    type(box, "01234");
+    EXPECT_EQ(box.text(), "01234") << "leading zeros add nothing to the value";
+    type(box, "0");
+    EXPECT_EQ(box.text(), "") << "012340 is above 9999";
+    type(box, "0000001234");
+    EXPECT_EQ(box.text(), "0000001234");
+    EXPECT_EQ(warning_texts(),
+              std::vector<std::string>{"Password should not be of more than 4 characters"});
+    w.Form3.form3_password_ok.click();
+    EXPECT_EQ(last_sent(), password_1234);
 }
 
 // The password goes only to the meter UPDATE connected to, over that very connection.
@@ -269,14 +279,36 @@ TEST_F(NetworkUpdate, ABoxEditedOutOfRangeDuringThePasswordStepRefusesTheWrite) 
     EXPECT_TRUE(page_enabled());
 }
 
-TEST_F(NetworkUpdate, AWriteWithoutEchoTimesOutAndAnExceptionIsShownNotTakenForSuccess) {
-    update_up_to_password_check();
-    socket.deliver(float_reply(1));
-    loop.advance(1100);
-    EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
-    EXPECT_TRUE(w.error_in_scan.visible());
-    EXPECT_EQ(last_sent(), probe);
+// The meter may have taken the block and gone to its new address before its echo could come.
+TEST_F(NetworkUpdate, AWriteWithoutItsEchoIsReportedUnconfirmedAndTheSearchStartsAgain) {
+    struct Case {
+        const char* name;
+        std::function<void()> no_echo;
+    };
+    const Case cases[] = {
+        {"no reply in time", [&] { loop.advance(1100); }},
+        {"the echo of another write", [&] { socket.deliver(write_echo(0x0046, 2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        update_up_to_password_check();
+        socket.deliver(float_reply(1));
+        ASSERT_EQ(last_sent(), meter7_block_write);
+        dialogs.shown.clear();
+        c.no_echo();
+        EXPECT_TRUE(w.error_in_scan.visible());
+        EXPECT_EQ(w.error_in_scan.text(), "UPDATE NOT CONFIRMED");
+        EXPECT_EQ(dialogs.shown,
+                  (std::vector<testing::ShownWarning>{
+                      {"Network Parameters",
+                       "The meter did not confirm the new network parameters: it may have taken "
+                       "them and now answer at its new address."}}));
+        EXPECT_EQ(last_sent(), probe);
+        EXPECT_TRUE(page_enabled());
+    }
+}
 
+TEST_F(NetworkUpdate, AnExceptionToTheWriteIsShownNotTakenForSuccess) {
     update_up_to_password_check();
     socket.deliver(float_reply(1));
     const int closes = socket.closes;
@@ -289,12 +321,97 @@ TEST_F(NetworkUpdate, AWriteWithoutEchoTimesOutAndAnExceptionIsShownNotTakenForS
     EXPECT_EQ(last_sent(), meter7_block_write) << "no search restart";
 }
 
-TEST_F(NetworkUpdate, NoReplyToTheStateCheckRestartsTheSearch) {
-    update_up_to_password_check();
-    loop.advance(1100);
-    EXPECT_EQ(last_sent(), probe);
-    EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
-    EXPECT_FALSE(w.setup.network_update_pending);
+// The watchdog counts from UPDATE, whichever mode's tick sends the check.
+TEST_F(NetworkUpdate, NoReplyToTheStateCheckWithin1100MsOfUpdateRestartsTheSearch) {
+    for (const bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "mapped mode" : "normal mode");
+        if (mapped) select_tab(tab_user_assigned_register);
+        pick_meter();
+        fill_network_boxes();
+        w.update.click();
+        loop.advance(1099);
+        ASSERT_EQ(last_sent(), password_state_check);
+        EXPECT_TRUE(w.setup.network_update_pending);
+        loop.advance(1);
+        EXPECT_EQ(last_sent(), probe);
+        EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
+        EXPECT_FALSE(w.setup.network_update_pending);
+    }
+}
+
+// However the update ends, the frame and the list are the user's again: the next pick's UPDATE
+// can be pressed and starts a new update.
+TEST_F(NetworkUpdate, EveryEndOfTheUpdateGivesThePageBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> end_update;
+    };
+    const Case cases[] = {
+        {"SEARCH DEVICES while the password window shows",
+         [&] {
+             password_asked();
+             w.Command7.click();
+         }},
+        {"SEARCH DEVICES while Authentication failed shows",
+         [&] {
+             password_asked();
+             w.Form3.form3_password_ok.click();
+             socket.deliver(exception_reply(16, 3));
+             ASSERT_TRUE(w.Form4.form.visible());
+             w.Command7.click();
+         }},
+        {"no reply to the state check",
+         [&] {
+             update_up_to_password_check();
+             loop.advance(1100);
+         }},
+        {"no reply to the password",
+         [&] {
+             password_asked();
+             w.Form3.form3_password_ok.click();
+             loop.advance(1100);
+         }},
+        {"the password cannot be sent",
+         [&] {
+             password_asked();
+             socket.fail_sends = true;
+             w.Form3.form3_password_ok.click();
+             socket.fail_sends = false;
+         }},
+        {"an exception to the state check",
+         [&] {
+             update_up_to_password_check();
+             socket.deliver(exception_reply(3, 2));
+         }},
+        {"a state other than 0 and 1",
+         [&] {
+             update_up_to_password_check();
+             socket.deliver(float_reply(2));
+         }},
+        {"tab 3 and back while the password window shows",
+         [&] {
+             password_asked();
+             select_tab(tab_user_assignable_mapping);
+             select_tab(tab_search_devices);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.end_update();
+        EXPECT_FALSE(w.Form3.form.visible());
+        EXPECT_FALSE(w.Form4.form.visible());
+        EXPECT_TRUE(page_enabled());
+
+        pick_meter();
+        fill_network_boxes();
+        EXPECT_TRUE(page_enabled());
+        EXPECT_TRUE(w.update.enabled());
+        w.update.click();
+        loop.advance(w.Timer1.interval());
+        EXPECT_EQ(last_sent(), password_state_check);
+        socket.deliver(float_reply(2));
+        dialogs.shown.clear();
+    }
 }
 
 // A tab entry ends the update: later poll ticks poll and read no Password register.

@@ -126,14 +126,14 @@ TEST_F(SearchPage, AConnectionThatNeverComesUpEndsLikeAMissingReply) {
     EXPECT_TRUE(w.error_in_scan.visible());
 }
 
-// The status line keeps its text after the search it restarts; the frame waits for a new start.
+// The status line keeps its text after the search it restarts; UPDATE waits for a new pick.
 TEST_F(SearchPage, NoBlockInTimeRestartsTheSearchAndSaysSo) {
     pick_meter();
     loop.advance(13000);
     EXPECT_EQ(last_sent(), probe);
     EXPECT_TRUE(w.error_in_scan.visible());
     EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
-    EXPECT_FALSE(w.network_parameter_window.enabled());
+    EXPECT_TRUE(w.network_parameter_window.enabled());
     EXPECT_FALSE(w.update.enabled());
     EXPECT_TRUE(w.ListView2.enabled());
     EXPECT_EQ(w.txtHost.text(), "");
