@@ -112,6 +112,8 @@ QLineEdit* show_text_box(TextBox& model, QWidget* parent, int top_shift) {
 
 QPushButton* show_command_button(CommandButton& model, QWidget* parent, int top_shift) {
     auto* button = new QPushButton(parent);
+    // Enter presses the button that has the focus, as on the platform the window comes from.
+    button->setAutoDefault(true);
     auto refresh = [&model, button, top_shift] {
         apply_control(model, button, top_shift);
         button->setText(qtext(model.caption()));
