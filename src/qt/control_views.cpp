@@ -22,6 +22,7 @@
 #include "platform/text_box.h"
 #include "qt/caption_fit.h"
 #include "qt/control_style.h"
+#include "qt/last_column_fill.h"
 #include "qt/report_list_model.h"
 #include "qt/selector_models.h"
 
@@ -236,6 +237,7 @@ QTreeView* show_report_list(ReportList& model, QWidget* parent, int top_shift) {
     });
     apply_control(model, tree, top_shift);
     show_column_widths();
+    fill_with_last_column(tree);
     return tree;
 }
 
