@@ -74,14 +74,11 @@ class Keyboard : public testing::MainWindowTest {
         model.excel_address.set_text("log.xls");
     }
 
-    QWidget* shown_page(int tab) {
-        view.tabs()->setCurrentIndex(tab);
-        return view.tabs()->widget(tab);
-    }
+    void shown_page(int tab) { view.tabs()->setCurrentIndex(tab); }
     QWidget* host_box() const { return view.findChildren<QLineEdit*>().first(); }
     // The main window or one of its small windows, by its caption.
-    QWidget* window_titled(const QString& caption) const {
-        if (view.windowTitle() == caption) return const_cast<qt::MainWindowView*>(&view);
+    QWidget* window_titled(const QString& caption) {
+        if (view.windowTitle() == caption) return &view;
         for (QWidget* widget : view.findChildren<QWidget*>()) {
             if (widget->isWindow() && widget->windowTitle() == caption) return widget;
         }
@@ -110,7 +107,6 @@ TEST_F(Keyboard, TabReadsTheMeasurementPagesTable) {
                           tab_user_assigned_register}) {
         SCOPED_TRACE(tab);
         shown_page(tab);
-        model.txtHost.set_text("127.0.0.1");
         EXPECT_EQ(tab_round(host_box()), after_bar({"list"}));
     }
 }
