@@ -42,6 +42,12 @@ QRect to_pixels(const TwipsRect& rect, int top_shift) {
             to_pixels(rect.width), to_pixels(rect.height)};
 }
 
+void set_reading_order(const std::vector<QWidget*>& widgets) {
+    for (std::size_t k = 1; k < widgets.size(); ++k) {
+        QWidget::setTabOrder(widgets[k - 1], widgets[k]);
+    }
+}
+
 void build_on_first_show(QWidget* page, std::function<void()> build) {
     new BuildOnFirstShow(page, std::move(build));
 }

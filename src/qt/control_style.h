@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/control.h"
 
@@ -21,6 +22,10 @@ QFont default_window_font();
 
 // Geometry, visibility, enabled state, font and colours of the model, applied to the widget.
 void apply_control(const Control& model, QWidget* widget, int top_shift);
+
+// Tab moves through the widgets in this order, which is the order a user reads them in: top to
+// bottom, left to right as laid out. All are in one window.
+void set_reading_order(const std::vector<QWidget*>& widgets);
 
 // Builds a page's widgets when the page is first shown: the window opens on one tab, and start-up
 // does not wait for the widgets of the others. The widgets show the models as they are by then.

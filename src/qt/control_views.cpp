@@ -22,7 +22,9 @@
 #include "platform/option_button.h"
 #include "platform/report_list.h"
 #include "platform/text_box.h"
+#include "qt/caption_fit.h"
 #include "qt/control_style.h"
+#include "qt/last_column_fill.h"
 #include "qt/report_list_model.h"
 #include "qt/selector_models.h"
 
@@ -95,12 +97,15 @@ class PasswordCharacterStyle : public QProxyStyle {
 
 QLabel* show_label(Label& model, QWidget* parent, int top_shift) {
     auto* label = new QLabel(parent);
+    // Captions hold what users and meters typed, such as a log's location: never markup.
+    label->setTextFormat(Qt::PlainText);
     auto refresh = [&model, label, top_shift] {
         apply_control(model, label, top_shift);
         label->setText(qtext(model.caption()));
         label->setAlignment(
             (model.alignment() == Alignment::centre ? Qt::AlignHCenter : Qt::AlignLeft) |
             Qt::AlignVCenter);
+        fit_caption(label);
     };
     model.on_view_update = refresh;
     unhook_on_destroy(model, label);
@@ -134,9 +139,12 @@ QLineEdit* show_text_box(TextBox& model, QWidget* parent, int top_shift) {
 
 QPushButton* show_command_button(CommandButton& model, QWidget* parent, int top_shift) {
     auto* button = new QPushButton(parent);
+    // Enter presses the button that has the focus, as on the platform the window comes from.
+    button->setAutoDefault(true);
     auto refresh = [&model, button, top_shift] {
         apply_control(model, button, top_shift);
         button->setText(qtext(model.caption()));
+        fit_caption(button);
     };
     model.on_view_update = refresh;
     unhook_on_destroy(model, button);
@@ -151,6 +159,7 @@ QRadioButton* show_option_button(OptionButton& model, QWidget* parent, int top_s
         apply_control(model, radio, top_shift);
         radio->setText(qtext(model.caption()));
         radio->setChecked(model.value());
+        fit_caption(radio);
     };
     model.on_view_update = refresh;
     unhook_on_destroy(model, radio);
@@ -165,6 +174,7 @@ QCheckBox* show_check_box(CheckBox& model, QWidget* parent, int top_shift) {
         apply_control(model, check, top_shift);
         check->setText(qtext(model.caption()));
         check->setChecked(model.value() != 0);
+        fit_caption(check);
     };
     model.on_view_update = refresh;
     unhook_on_destroy(model, check);
@@ -253,6 +263,7 @@ QTreeView* show_report_list(ReportList& model, QWidget* parent, int top_shift) {
     });
     apply_control(model, tree, top_shift);
     show_column_widths();
+    fill_with_last_column(tree);
     return tree;
 }
 

@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeView>
 #include <functional>
 #include <utility>
 
@@ -36,13 +38,14 @@ MainWindowView::MainWindowView(MainWindow& model) : model_(model) {
 void MainWindowView::build_connection_bar(QWidget* surface) {
     MainWindow& w = model_;
     show_label(w.Label1, surface);
-    show_text_box(w.txtHost, surface);
+    QWidget* host = show_text_box(w.txtHost, surface);
     show_label(w.Label2, surface);
-    show_text_box(w.txtPort, surface);
-    show_command_button(w.cmdConnect, surface);
+    QWidget* port = show_text_box(w.txtPort, surface);
+    QWidget* connect = show_command_button(w.cmdConnect, surface);
     show_label(w.Label3, surface);
     show_label(w.excel_label, surface);
-    show_text_box(w.excel_address, surface);
+    QWidget* location = show_text_box(w.excel_address, surface);
+    set_reading_order({host, port, connect, location});
     show_label(w.Label36, surface);
     show_label(w.lbldate, surface);
     show_label(w.Label37, surface);
@@ -76,8 +79,10 @@ void MainWindowView::build_tabs(QWidget* surface) {
     };
     build(tab_read_write_4x, [&w, shift](QWidget* p) { show_setup_page(w, p, shift); });
     build(tab_read_only_3x, [&w, shift](QWidget* p) {
-        show_report_list(w.ListView1, p, shift);
-        show_text_box(w.ipaddress_check_for_3x, p, shift)->raise();
+        QWidget* table = show_report_list(w.ListView1, p, shift);
+        QWidget* status = show_text_box(w.ipaddress_check_for_3x, p, shift);
+        status->raise();
+        set_reading_order({table, status});
     });
     build(tab_search_devices, [&w, shift](QWidget* p) { show_search_page(w, p, shift); });
     build(tab_user_assignable_mapping, [&w, shift](QWidget* p) { show_mapping_page(w, p, shift); });

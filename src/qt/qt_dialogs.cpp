@@ -1,14 +1,20 @@
 #include "qt/qt_dialogs.h"
 
-#include <QMessageBox>
 #include <QTimer>
 
 namespace tarvik::qt {
 
+std::unique_ptr<QMessageBox> plain_message_box(QMessageBox::Icon icon, const QString& caption,
+                                               const QString& text, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 void QtDialogs::warning(const std::string& caption, const std::string& text) {
     QTimer::singleShot(0, [parent = parent_, caption = QString::fromStdString(caption),
                            text = QString::fromStdString(text)] {
-        auto* box = new QMessageBox(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+        QMessageBox* box = plain_message_box(QMessageBox::Warning, caption, text, parent).release();
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::ApplicationModal);
         box->open();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "qt/control_style.h"
 #include "qt/control_views.h"
 #include "qt/picture_views.h"
 #include "qt/small_window.h"
@@ -23,12 +24,14 @@ void show_password_window(PasswordWindow& form, QWidget* owner) {
     auto* window = new SmallWindow(form.form, owner, [&form] { form.unload(); });
     QWidget* frame = show_frame(form.Frame1, window);
     show_label(form.form3_hostname_label, frame);
-    show_text_box(form.form3_hostname, frame);
+    QWidget* host_name = show_text_box(form.form3_hostname, frame);
     show_label(form.Label1, frame);
-    show_text_box(form.form3_ip_address, frame);
+    QWidget* address = show_text_box(form.form3_ip_address, frame);
     show_label(form.Password, frame);
-    window->focus_on_open(show_text_box(form.form3_password, frame));
-    show_command_button(form.form3_password_ok, frame);
+    QWidget* password = show_text_box(form.form3_password, frame);
+    QWidget* ok = show_command_button(form.form3_password_ok, frame);
+    set_reading_order({host_name, address, password, ok});
+    window->focus_on_open(password);
 }
 
 void show_authentication_info_window(AuthenticationInfoWindow& form, QWidget* owner) {

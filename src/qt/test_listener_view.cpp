@@ -1,6 +1,8 @@
 #include "qt/test_listener_view.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "qt/control_style.h"
@@ -38,11 +40,10 @@ QPlainTextEdit* show_log_box(TextBox& model, QWidget* parent) {
 QWidget* show_test_listener_window(TestListenerWindow& form, QWidget* owner) {
     auto* window = new SmallWindow(form.form, owner, [&form] { form.form.set_visible(false); });
     show_label(form.Label2, window);
-    show_text_box(form.txtPort, window);
-    show_command_button(form.cmdListen, window);
-    show_log_box(form.txtStatus, window);
-    show_text_box(form.txtSend, window);
-    show_command_button(form.cmdSend, window);
+    set_reading_order({show_text_box(form.txtPort, window),
+                       show_command_button(form.cmdListen, window),
+                       show_log_box(form.txtStatus, window), show_text_box(form.txtSend, window),
+                       show_command_button(form.cmdSend, window)});
     return window;
 }
 

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 #include <memory>
 #include <vector>
 
 #include "platform/combo_box.h"
+#include "platform/label.h"
 #include "platform/report_list.h"
 #include "platform/text_box.h"
 #include "qt/qt_test_application.h"
@@ -103,6 +105,17 @@ TEST_F(SelectorViewTest, ASelectorMovedToItsOwnListLeavesTheOthersAsTheyWere) {
     first.set_items(texts({"p", "q"}));
     EXPECT_EQ(shown_items(*row1), (QStringList{"p", "q"}));
     EXPECT_EQ(shown_items(*row2), (QStringList{"x", "y"}));
+}
+
+// What the program writes into a caption (a meter's host name, a status) shows as it stands.
+TEST(LabelView, ShowsMarkupAsText) {
+    testing::qt_widget_application();
+    Label model;
+    QWidget window;
+    QLabel* label = qt::show_label(model, &window);
+    model.set_caption("<b>METER</b>7 & co");
+    EXPECT_EQ(label->text(), "<b>METER</b>7 & co");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 // A shown table of three columns with two rows.

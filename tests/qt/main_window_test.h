@@ -14,10 +14,14 @@
 
 namespace tarvik::testing {
 
-// The opened main window and its real Qt view, on virtual time and a scripted socket; nothing
-// is shown until a test shows it.
+// The opened main window and its real Qt view, on virtual time and a scripted socket, on a
+// screen of the size given; nothing is shown until a test shows it.
 class MainWindowTest : public ::testing::Test {
   protected:
+    explicit MainWindowTest(ScreenSize screen = {19200, 16200})
+        : model{{loop, loop, dialogs, socket, screen, "/tmp/unused-log-folder",
+                 "/tmp/unused-log-folder"}} {}
+
     static MainWindow& opened(MainWindow& window) {
         open_main_window(window);
         return window;
@@ -27,13 +31,7 @@ class MainWindowTest : public ::testing::Test {
     VirtualLoop loop;
     RecordingDialogs dialogs;
     ScriptedSocket socket;
-    MainWindow model{{loop,
-                      loop,
-                      dialogs,
-                      socket,
-                      {19200, 16200},
-                      "/tmp/unused-log-folder",
-                      "/tmp/unused-log-folder"}};
+    MainWindow model;
     qt::MainWindowView view{opened(model)};
 };
 

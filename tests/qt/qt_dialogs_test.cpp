@@ -30,5 +30,24 @@ TEST(QtDialogs, ABoxOpensAfterTheHandlerReturnsAndBlocksNoEventLoop) {
     EXPECT_EQ(boxes[0]->icon(), QMessageBox::Warning);
 }
 
+// A typed location is text, not markup: the whole warning shows as it stands.
+TEST(QtDialogs, AWarningShowsItsTextAsItStands) {
+    QApplication& application = testing::qt_widget_application();
+    QWidget owner;
+    qt::QtDialogs dialogs;
+    dialogs.set_parent(&owner);
+    const QString text =
+        "The log could not be saved as /home/u/<b>BOLD</b><i>it</i>.xls (No such file or "
+        "directory). It was saved as /home/u/TARVIK_LOG_FILES/12.14.2026_10.00.00.xls.";
+
+    dialogs.warning("Read Only (3x) Register", text.toStdString());
+    application.processEvents();
+
+    const auto* box = owner.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), text);
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeView>
+#include <string>
 
 #include "qt/main_window_test.h"
 #include "qt/table_reading.h"
@@ -70,6 +73,39 @@ TEST_F(SetupPagesView, ClickingADeviceRowPicksThatMeter) {
     emit list->clicked(list->model()->index(0, 0));
     EXPECT_EQ(model.txtHost.text(), "192.168.1.10");
     EXPECT_TRUE(model.update.enabled());
+}
+
+// The device list's columns fit the list, so it scrolls only down; an answer whose line does not
+// fit brings the scroll bar across, and the row's text stays whole behind it.
+TEST_F(SetupPagesView, TheDeviceListScrollsAcrossOnlyWhenItsColumnsDoNotFit) {
+    QTreeView* list = testing::shown_page_table(view, tab_search_devices);
+    ASSERT_NE(list, nullptr);
+    auto answer = [this](const std::string& host_name, const std::string& mac) {
+        const std::string text = host_name + "\r\n" + mac + "\r\n";
+        socket.deliver({text.begin(), text.end()}, "192.168.1.10");
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    const QAbstractItemView& cells = *list;
+    auto columns_width = [list] {
+        int width = 0;
+        for (int k = 0; k < list->header()->count(); ++k) width += list->columnWidth(k);
+        return width;
+    };
+
+    answer("METER7", "00-11-22-33-44-55");
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_LE(columns_width(), list->viewport()->width());
+    EXPECT_GE(list->columnWidth(2), cells.sizeHintForColumn(2)) << "the MAC address shows whole";
+
+    answer("METER8", "vendor " + std::string(80, 'x') + " firmware 1.0");
+    EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+    EXPECT_GE(list->columnWidth(2), cells.sizeHintForColumn(2));
+
+    model.Command7.click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the search emptied the list";
 }
 
 }  // namespace
