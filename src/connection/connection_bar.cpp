@@ -1,6 +1,8 @@
 #include "connection/connection_bar.h"
 
-#include "connection/poll_tick.h"
+#include "connection/address_check.h"
+#include "connection/assignment_word_read.h"
+#include "connection/measurement_status.h"
 #include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "tables/measurement_tabs.h"
@@ -65,22 +67,6 @@ void connect(MainWindow& w, bool& polling) {
 }
 
 }  // namespace
-
-bool ipaddress_value_check(MainWindow& w) {
-    const std::string& text = w.txtHost.text();
-    if (text.empty()) {
-        if (is_measurement_tab(w.SSTab1.tab())) {
-            show_measurement_status(w, enter_ipaddress);
-            w.cmdConnect.set_enabled(false);
-        }
-        return false;
-    }
-    return parse_dotted_address(text).has_value();
-}
-
-bool monitoring_engaged(const MainWindow& w) {
-    return w.cmdConnect.caption() == disconnect_caption;
-}
 
 void cmdConnect_Click(MainWindow& w) {
     bool* polling = polling_flag(w, w.SSTab1.tab());
@@ -162,11 +148,6 @@ void Timer7_Timer(MainWindow& w) {
     const LocalDateTime now = w.clock.now();
     w.lbldate.set_caption(w.clock.date_text(now));
     w.lbltime.set_caption(w.clock.time_text(now));
-}
-
-void show_measurement_status(MainWindow& w, const std::string& text) {
-    w.ipaddress_check_for_3x.set_visible(true);
-    w.ipaddress_check_for_3x.set_text(text);
 }
 
 }  // namespace tarvik

@@ -1,7 +1,7 @@
 #include "connection/poll_tick.h"
 
+#include "connection/address_check.h"
 #include "connection/auto_polling.h"
-#include "connection/connection_bar.h"
 #include "connection/request_failures.h"
 #include "modbus/request_frames.h"
 #include "setup/network_update.h"
@@ -16,8 +16,6 @@ namespace {
 
 constexpr int normal_tick_ms = 150;
 constexpr int mapped_tick_ms = 500;
-constexpr int word_read_tick_ms = 50;
-constexpr int word_read_retry_ms = 1000;
 
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
@@ -81,22 +79,6 @@ void Timer5_Timer(MainWindow& w) {
     w.polling.list_value_column = 2;
     // A lost reply must not hold up polling for good.
     if (w.transport.outstanding.kind == RequestKind::assignment_words) arm_poll_watchdog(w);
-}
-
-void start_assignment_word_read(MainWindow& w) {
-    w.Timer5.set_interval(word_read_tick_ms);
-    w.Timer5.set_enabled(true);
-}
-
-void end_assignment_word_read(MainWindow& w, bool words_read) {
-    w.mapping.uar_read_pending = false;
-    w.Timer5.set_enabled(false);
-    if (!monitoring_engaged(w)) return;
-    w.Timer1.set_enabled(true);
-    // Only the mapped values of tab 7 need the words; the other tabs poll on without them.
-    if (words_read || w.SSTab1.tab() != tab_user_assigned_register) return;
-    w.Timer5.set_interval(word_read_retry_ms);
-    w.Timer5.set_enabled(true);
 }
 
 void normal_data_Click(MainWindow& w) {

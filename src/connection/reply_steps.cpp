@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "assignable/mapped_value_relay.h"
-#include "connection/connection_bar.h"
+#include "connection/assignment_word_read.h"
 #include "connection/exception_reply.h"
-#include "connection/poll_tick.h"
+#include "connection/measurement_status.h"
 #include "log/scan_rows.h"
 #include "modbus/float_codec.h"
 #include "modbus/reply_matching.h"

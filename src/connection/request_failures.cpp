@@ -1,8 +1,8 @@
 #include "connection/request_failures.h"
 
 #include "assignable/mapping_requests.h"
-#include "connection/connection_bar.h"
-#include "connection/poll_tick.h"
+#include "connection/assignment_word_read.h"
+#include "connection/measurement_status.h"
 #include "connection/tab_switching.h"
 #include "log/scan_rows.h"
 #include "setup/setup_requests.h"

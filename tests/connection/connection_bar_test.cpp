@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "connection/connection_bar.h"
+#include "connection/address_check.h"
 #include "polling_fixture.h"
 #include "window/main_window.h"
 #include "window/status_texts.h"
