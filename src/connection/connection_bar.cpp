@@ -2,6 +2,7 @@
 
 #include "connection/address_check.h"
 #include "connection/assignment_word_read.h"
+#include "connection/auto_polling.h"
 #include "connection/measurement_status.h"
 #include "log/log_location.h"
 #include "log/log_workbook.h"
@@ -49,6 +50,7 @@ void disconnect(MainWindow& w, bool& polling) {
     w.polling.connection_status = false;
     w.polling.monitoring_active = false;
     w.cmdConnect.set_caption(connect_caption);
+    activity_lamp_off(w);
 }
 
 void connect(MainWindow& w, bool& polling) {
