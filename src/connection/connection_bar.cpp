@@ -1,5 +1,6 @@
 #include "connection/connection_bar.h"
 
+#include "assignable/assignment_words.h"
 #include "connection/address_check.h"
 #include "connection/assignment_word_read.h"
 #include "connection/auto_polling.h"
@@ -111,6 +112,7 @@ void cmdConnect_Click(MainWindow& w) {
 }
 
 void txtHost_Change(MainWindow& w) {
+    forget_assignment_words(w);
     w.Combo1.set_enabled(true);
     w.Frame2.set_enabled(true);
     w.Frame1.set_enabled(true);
@@ -133,6 +135,7 @@ void txtHost_Change(MainWindow& w) {
 }
 
 void txtPort_Change(MainWindow& w) {
+    forget_assignment_words(w);
     if (!w.txtPort.text().empty() && w.transport.connection_established) close_meter_connection(w);
 }
 

@@ -1,6 +1,8 @@
 #include "connection/poll_tick.h"
 
+#include "assignable/assignment_words.h"
 #include "connection/address_check.h"
+#include "connection/assignment_word_read.h"
 #include "connection/auto_polling.h"
 #include "connection/request_failures.h"
 #include "modbus/request_frames.h"
@@ -33,6 +35,11 @@ void read_mapped_values(MainWindow& w) {
     connection_check(w);
     w.Timer1.set_interval(mapped_tick_ms);
     if (w.transport.data_recieve) return;
+    // Values are placed only by the words of the meter on this connection: those are read first.
+    if (!assignment_words_current(w)) {
+        if (!w.Timer5.enabled()) start_assignment_word_read(w);
+        return;
+    }
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = false;
     // Only this read's own values are relayed, each under the parameter it was read for.
