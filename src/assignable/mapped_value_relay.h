@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tarvik {
 
 struct MainWindow;
@@ -9,5 +11,10 @@ struct MainWindow;
 // (the lowest-numbered one where two carry the same parameter), and every entry is logged. On
 // any tab the cycle then goes back to reading the assignment words.
 void relay_mapped_values(MainWindow& w);
+
+// A cycle of tab 7's mapped mode brought no values (its word read or its mapped read failed, or
+// was refused): the log gets a scan of rows saying `text` for the parameters the words last read
+// from this meter assign, under the labels and in the order a relay logs them.
+void log_mapped_read_failure(MainWindow& w, std::string_view text);
 
 }  // namespace tarvik

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assignable/assignment_words.h"
 #include "assignable/catalogue_address_maps.h"
 #include "assignable/mapping_rows.h"
 #include "assignable/mapping_texts.h"
@@ -80,19 +81,18 @@ void fail_write(MainWindow& w, const char* text) {
 }
 
 void show_assignments(MainWindow& w, std::span<const std::uint8_t> data) {
+    keep_assignment_words(w, data);
+    if (!w.mapping.uar_fill_selectors) return;
     for (int k = 0; k < mapping_row_count; ++k) {
-        const auto at = static_cast<std::size_t>(2 * k);
-        const auto word = static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
-        w.mapping.uar_assignments[static_cast<std::size_t>(k)] = word;
-        if (!w.mapping.uar_fill_selectors) continue;
-        const std::optional<ComboAddress> found = get_3x_combo_address(word);
+        const std::optional<ComboAddress> found =
+            get_3x_combo_address(w.mapping.uar_assignments[static_cast<std::size_t>(k)]);
         combo_assignement(w, k, found ? found->index : -1);
     }
 }
 
 void show_refusal(MainWindow& w, std::span<const std::uint8_t> frame) {
-    const std::string_view text = modbus::exception_text(modbus::exception_code(frame));
-    if (!text.empty()) w.dialogs.warning("Exception", std::string(text));
+    w.dialogs.warning("Exception",
+                      std::string(modbus::exception_text(modbus::exception_code(frame))));
 }
 
 std::vector<int> ticked_rows(MainWindow& w) {
@@ -186,7 +186,9 @@ void take_mapping_page_reply(MainWindow& w, const OutstandingRequest& request,
         show_assignments(w, modbus::register_data(frame));
         end_read(w);
     } else {
-        // The meter has taken the assignments: the page starts afresh.
+        // The meter has taken the assignments: the page starts afresh, and tab 7 reads them
+        // before it places a value by them.
+        forget_assignment_words(w);
         reset_user_assignable_register(w);
         w.mapping.uar_byte_count = 0;
     }

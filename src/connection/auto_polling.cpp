@@ -79,4 +79,8 @@ void auto_polling(MainWindow& w) {
     }
 }
 
+void activity_lamp_off(MainWindow& w) {
+    set_lamp(w, false);
+}
+
 }  // namespace tarvik

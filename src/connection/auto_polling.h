@@ -9,4 +9,7 @@ struct MainWindow;
 // block is tried per call, so a meter that is down costs one failed send a tick.
 void auto_polling(MainWindow& w);
 
+// Monitoring has stopped: the lamp goes white, whether or not a poll was on its way.
+void activity_lamp_off(MainWindow& w);
+
 }  // namespace tarvik

@@ -1,6 +1,10 @@
 #include "connection/connection_bar.h"
 
-#include "connection/poll_tick.h"
+#include "assignable/assignment_words.h"
+#include "connection/address_check.h"
+#include "connection/assignment_word_read.h"
+#include "connection/auto_polling.h"
+#include "connection/measurement_status.h"
 #include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "tables/measurement_tabs.h"
@@ -47,6 +51,7 @@ void disconnect(MainWindow& w, bool& polling) {
     w.polling.connection_status = false;
     w.polling.monitoring_active = false;
     w.cmdConnect.set_caption(connect_caption);
+    activity_lamp_off(w);
 }
 
 void connect(MainWindow& w, bool& polling) {
@@ -65,22 +70,6 @@ void connect(MainWindow& w, bool& polling) {
 }
 
 }  // namespace
-
-bool ipaddress_value_check(MainWindow& w) {
-    const std::string& text = w.txtHost.text();
-    if (text.empty()) {
-        if (is_measurement_tab(w.SSTab1.tab())) {
-            show_measurement_status(w, enter_ipaddress);
-            w.cmdConnect.set_enabled(false);
-        }
-        return false;
-    }
-    return parse_dotted_address(text).has_value();
-}
-
-bool monitoring_engaged(const MainWindow& w) {
-    return w.cmdConnect.caption() == disconnect_caption;
-}
 
 void cmdConnect_Click(MainWindow& w) {
     bool* polling = polling_flag(w, w.SSTab1.tab());
@@ -123,6 +112,7 @@ void cmdConnect_Click(MainWindow& w) {
 }
 
 void txtHost_Change(MainWindow& w) {
+    forget_assignment_words(w);
     w.Combo1.set_enabled(true);
     w.Frame2.set_enabled(true);
     w.Frame1.set_enabled(true);
@@ -145,6 +135,7 @@ void txtHost_Change(MainWindow& w) {
 }
 
 void txtPort_Change(MainWindow& w) {
+    forget_assignment_words(w);
     if (!w.txtPort.text().empty() && w.transport.connection_established) close_meter_connection(w);
 }
 
@@ -162,11 +153,6 @@ void Timer7_Timer(MainWindow& w) {
     const LocalDateTime now = w.clock.now();
     w.lbldate.set_caption(w.clock.date_text(now));
     w.lbltime.set_caption(w.clock.time_text(now));
-}
-
-void show_measurement_status(MainWindow& w, const std::string& text) {
-    w.ipaddress_check_for_3x.set_visible(true);
-    w.ipaddress_check_for_3x.set_text(text);
 }
 
 }  // namespace tarvik

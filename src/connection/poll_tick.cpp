@@ -1,7 +1,9 @@
 #include "connection/poll_tick.h"
 
+#include "assignable/assignment_words.h"
+#include "connection/address_check.h"
+#include "connection/assignment_word_read.h"
 #include "connection/auto_polling.h"
-#include "connection/connection_bar.h"
 #include "connection/request_failures.h"
 #include "modbus/request_frames.h"
 #include "setup/network_update.h"
@@ -16,8 +18,6 @@ namespace {
 
 constexpr int normal_tick_ms = 150;
 constexpr int mapped_tick_ms = 500;
-constexpr int word_read_tick_ms = 50;
-constexpr int word_read_retry_ms = 1000;
 
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
@@ -35,6 +35,11 @@ void read_mapped_values(MainWindow& w) {
     connection_check(w);
     w.Timer1.set_interval(mapped_tick_ms);
     if (w.transport.data_recieve) return;
+    // Values are placed only by the words of the meter on this connection: those are read first.
+    if (!assignment_words_current(w)) {
+        if (!w.Timer5.enabled()) start_assignment_word_read(w);
+        return;
+    }
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = false;
     // Only this read's own values are relayed, each under the parameter it was read for.
@@ -81,22 +86,6 @@ void Timer5_Timer(MainWindow& w) {
     w.polling.list_value_column = 2;
     // A lost reply must not hold up polling for good.
     if (w.transport.outstanding.kind == RequestKind::assignment_words) arm_poll_watchdog(w);
-}
-
-void start_assignment_word_read(MainWindow& w) {
-    w.Timer5.set_interval(word_read_tick_ms);
-    w.Timer5.set_enabled(true);
-}
-
-void end_assignment_word_read(MainWindow& w, bool words_read) {
-    w.mapping.uar_read_pending = false;
-    w.Timer5.set_enabled(false);
-    if (!monitoring_engaged(w)) return;
-    w.Timer1.set_enabled(true);
-    // Only the mapped values of tab 7 need the words; the other tabs poll on without them.
-    if (words_read || w.SSTab1.tab() != tab_user_assigned_register) return;
-    w.Timer5.set_interval(word_read_retry_ms);
-    w.Timer5.set_enabled(true);
 }
 
 void normal_data_Click(MainWindow& w) {

@@ -14,15 +14,6 @@ void Timer1_Timer(MainWindow& w);
 // tick that finds a request outstanding.
 void Timer5_Timer(MainWindow& w);
 
-// Starts Timer5 at its 50 ms pace: the next tick that finds nothing outstanding reads the words.
-void start_assignment_word_read(MainWindow& w);
-
-// Any outcome of the assignment-word read ends it: while monitoring runs the poll tick goes on
-// whether or not the words came (with no assignments when they did not); on tab 7, whose mapped
-// values need them, a read that failed is asked again a second later. After DISCONNECT a failed
-// read is not asked again.
-void end_assignment_word_read(MainWindow& w, bool words_read);
-
 // Click handler of the hidden option "Normal data": normal polling, from the first block.
 void normal_data_Click(MainWindow& w);
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "assignable/assignment_words.h"
 #include "assignable/mapped_value_relay.h"
-#include "connection/connection_bar.h"
+#include "connection/assignment_word_read.h"
 #include "connection/exception_reply.h"
-#include "connection/poll_tick.h"
+#include "connection/measurement_status.h"
+#include "log/exception_rows.h"
 #include "log/scan_rows.h"
 #include "modbus/float_codec.h"
 #include "modbus/reply_matching.h"
@@ -54,11 +56,7 @@ void write_block_values(MainWindow& w, const OutstandingRequest& request,
 }
 
 void store_assignment_words(MainWindow& w, std::span<const std::uint8_t> data) {
-    const std::size_t words = w.transport.length - w.transport.length % 2;
-    for (std::size_t k = 0; k < words; ++k) {
-        w.mapping.uar_assignments[k] =
-            static_cast<std::uint16_t>(data[2 * k] << 8 | data[2 * k + 1]);
-    }
+    keep_assignment_words(w, data);
     end_assignment_word_read(w, true);
 }
 
@@ -90,7 +88,7 @@ void take_data(MainWindow& w, const OutstandingRequest& request,
     w.mapping.uar_read_pending = false;
 }
 
-void measurement_status(MainWindow& w, std::optional<int> exception_code) {
+void measurement_status(MainWindow& w, std::optional<std::uint8_t> exception_code) {
     if (!any_polling_flag(w)) return;
     if (exception_code) {
         w.ipaddress_check_for_3x.set_visible(true);
@@ -102,13 +100,13 @@ void measurement_status(MainWindow& w, std::optional<int> exception_code) {
     clear_polling_flags(w);
 }
 
-// The meter refused the word read: the status line says so; no table cell was asked for, so
-// nothing is logged.
-void refused_assignment_word_read(MainWindow& w, int exception_code) {
-    end_assignment_word_read(w, false);
-    if (!any_polling_flag(w)) return;
-    const std::string_view text = modbus::exception_text(exception_code);
-    if (!text.empty()) show_measurement_status(w, std::string(text));
+// The meter refused the word read or the mapped read of a measurement tab: the status line says
+// so. Only tab 7's mapped cycle, which the refusal leaves without values, is logged.
+void refused_monitoring_read(MainWindow& w, RequestKind kind, std::uint8_t exception_code) {
+    if (kind == RequestKind::assignment_words) end_assignment_word_read(w, false);
+    if (!is_measurement_tab(w.SSTab1.tab())) return;
+    show_measurement_status(w, std::string(modbus::exception_text(exception_code)));
+    log_mapped_read_failure(w, logged_exception_text(exception_code));
     clear_polling_flags(w);
 }
 
@@ -119,14 +117,14 @@ void take_reply(MainWindow& w, const OutstandingRequest& request,
     // Never more values than the reply holds.
     w.transport.length = std::min(w.transport.length, request.registers);
     if (request.kind == RequestKind::poll_block) poll_step(w, request);
-    std::optional<int> exception_code;
+    std::optional<std::uint8_t> exception_code;
     if (exception) {
         exception_code = modbus::exception_code(frame);
     } else {
         take_data(w, request, modbus::register_data(frame));
     }
-    if (request.kind == RequestKind::assignment_words && exception_code) {
-        refused_assignment_word_read(w, *exception_code);
+    if (request.kind != RequestKind::poll_block && exception_code) {
+        refused_monitoring_read(w, request.kind, *exception_code);
     } else {
         measurement_status(w, exception_code);
     }

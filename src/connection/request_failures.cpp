@@ -1,8 +1,9 @@
 #include "connection/request_failures.h"
 
+#include "assignable/mapped_value_relay.h"
 #include "assignable/mapping_requests.h"
-#include "connection/connection_bar.h"
-#include "connection/poll_tick.h"
+#include "connection/assignment_word_read.h"
+#include "connection/measurement_status.h"
 #include "connection/tab_switching.h"
 #include "log/scan_rows.h"
 #include "setup/setup_requests.h"
@@ -15,25 +16,35 @@ namespace tarvik {
 
 namespace {
 
+// A block's rows go under the labels of its own cells; a read of tab 7's mapped cycle logs its
+// scan under the parameters the assignment words name.
+void log_failed_read(MainWindow& w, RequestKind kind, RequestFault fault) {
+    if (kind == RequestKind::poll_block) {
+        if (!w.log.log_closed) log_failed_request(w, fault);
+    } else {
+        log_mapped_read_failure(w, failure_row_text(w, fault));
+    }
+}
+
 void fail_measurement_request(MainWindow& w, const OutstandingRequest& request,
                               RequestFailure failure) {
-    show_measurement_status(
-        w, failure == RequestFailure::timeout ? device_disconnected_status : invalid_reply_status);
-    if (request.kind == RequestKind::assignment_words) {
-        // No table cell was asked for: nothing to log or skip.
-        end_assignment_word_read(w, false);
-    } else {
-        if (request.kind == RequestKind::poll_block) {
-            w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
-            w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
-        }
+    const RequestFault fault = failure == RequestFailure::invalid_reply
+                                   ? RequestFault::invalid_reply
+                                   : RequestFault::no_reply;
+    show_measurement_status(w, fault == RequestFault::invalid_reply ? invalid_reply_status
+                                                                    : device_disconnected_status);
+    if (request.kind == RequestKind::poll_block) {
+        w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
+        w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
         w.transport.length = request.registers;
-        if (!w.log.log_closed) log_failed_request(w);
+    }
+    log_failed_read(w, request.kind, fault);
+    if (request.kind == RequestKind::assignment_words) {
+        end_assignment_word_read(w, false);
+    } else if (request.kind != RequestKind::poll_block ||
+               w.polling.poll_block_index == request.block) {
         // A poll block is skipped only while the index still names it.
-        if (request.kind != RequestKind::poll_block ||
-            w.polling.poll_block_index == request.block) {
-            ++w.polling.poll_block_index;
-        }
+        ++w.polling.poll_block_index;
     }
     w.transport.data_recieve = false;
     reconnect_after_failure(w);
@@ -74,11 +85,11 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
     if (measurement) show_measurement_status(w, device_disconnected_status);
     w.transport.send_failed = true;
     w.Timer3.set_enabled(false);
-    // The assignment words fill no table cell: there is no block to log as failed or to skip.
+    if (measurement) log_failed_read(w, kind, RequestFault::not_sent);
+    // The assignment words fill no table cell: there is no block to skip.
     if (kind == RequestKind::assignment_words) {
         end_assignment_word_read(w, false);
     } else {
-        if (measurement && !w.log.log_closed) log_failed_request(w);
         ++w.polling.poll_block_index;
     }
     w.transport.data_recieve = false;

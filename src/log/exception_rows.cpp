@@ -7,6 +7,7 @@
 #include "log/log_rotation.h"
 #include "log/log_tables.h"
 #include "log/request_rows.h"
+#include "modbus/reply_matching.h"
 #include "window/main_window.h"
 
 namespace tarvik {
@@ -16,20 +17,8 @@ namespace {
 // The poll step has moved the block index on from the first block to 2.
 constexpr int after_first_block = 2;
 
-std::string_view logged_exception_text(int code) {
-    switch (code) {
-        case 1:
-            return "Exception : 01 Illegal Function";
-        case 2:
-            return "Exception : 02 Illegal Data Address";
-        case 4:
-            return "Exception : 04 Slave Device Failure";
-        case 5:
-            return "Exception : 05 Slave Device Busy";
-        default:
-            return {};
-    }
-}
+constexpr std::uint8_t slave_device_failure = 4;
+constexpr std::uint8_t slave_device_busy = 5;
 
 // A workbook whose first entry is an exception still begins with the connection start block.
 void log_start_header(MainWindow& w) {
@@ -54,14 +43,19 @@ void write_exception_notice(MainWindow& w, std::string_view text) {
 
 }  // namespace
 
-void log_exception(MainWindow& w, int code) {
+std::string logged_exception_text(std::uint8_t code) {
+    std::string text(modbus::exception_text(code));
+    if (text.ends_with(' ')) text.pop_back();
+    return text;
+}
+
+void log_exception(MainWindow& w, std::uint8_t code) {
     if (w.log.log_closed || w.log.log_worksheet == nullptr) return;
     const auto table = selected_log_table(w);
     if (!table) return;
-    const std::string_view text = logged_exception_text(code);
-    if (text.empty()) return;
+    const std::string text = logged_exception_text(code);
 
-    if (code == 1 || code == 2) {
+    if (code != slave_device_failure && code != slave_device_busy) {
         start_header_on_fresh_workbook(w);
         write_request_rows(w, *table, text, RowDate::on_first_label);
     } else if (w.polling.poll_block_index == after_first_block) {

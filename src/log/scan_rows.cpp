@@ -27,11 +27,6 @@ void write_parameter_row(MainWindow& w, const LogTable& table, std::string_view 
     if (label == table.first_label) log_date_and_time(w);
 }
 
-void write_failure_rows(MainWindow& w, const LogTable& table) {
-    const char* text = w.transport.send_failed ? "DEVICE DISCONNECTED" : "TIMEOUT ENCOUNTERED";
-    write_request_rows(w, table, text, RowDate::on_first_label);
-}
-
 void write_last_row_and_rotate(MainWindow& w, std::string_view label, std::string_view value) {
     next_log_row(w);
     log_text(w, 'A', label);
@@ -42,8 +37,7 @@ void write_last_row_and_rotate(MainWindow& w, std::string_view label, std::strin
 // A scan starts on the next worksheet when its header and rows would not all fit on this one,
 // so a scan is never divided; an hourly rotation still due (its scan never reached its last
 // label) is carried out first.
-void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string_view label) {
-    if (label != table.first_label) return;
+void begin_scan(MainWindow& w, const LogTable& table) {
     if (w.log.rotation_requested) scan_end_rotation(w);
     if (w.log.log_row + scan_header_rows + table.entry_count > workbook::max_row_number) {
         change_log_worksheet(w);
@@ -51,7 +45,17 @@ void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string
     write_scan_header(w);
 }
 
+void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string_view label) {
+    if (label == table.first_label) begin_scan(w, table);
+}
+
 }  // namespace
+
+std::string_view failure_row_text(const MainWindow& w, RequestFault fault) {
+    if (fault == RequestFault::invalid_reply) return "INVALID REPLY FROM DEVICE";
+    const bool send_failed = fault == RequestFault::not_sent || w.transport.send_failed;
+    return send_failed ? "DEVICE DISCONNECTED" : "TIMEOUT ENCOUNTERED";
+}
 
 void log_measurement(MainWindow& w, std::string_view label, std::string_view value) {
     const auto table = selected_log_table(w);
@@ -65,11 +69,20 @@ void log_measurement(MainWindow& w, std::string_view label, std::string_view val
     midnight_test(w);
 }
 
-void log_failed_request(MainWindow& w) {
+void log_failed_request(MainWindow& w, RequestFault fault) {
     const auto table = selected_log_table(w);
     if (!table || w.log.log_worksheet == nullptr) return;
     begin_scan_at_first_label(w, *table, current_label(w, *table));
-    write_failure_rows(w, *table);
+    write_request_rows(w, *table, failure_row_text(w, fault), RowDate::on_first_label);
+    midnight_test(w);
+}
+
+void log_failed_scan(MainWindow& w, std::span<const std::string_view> labels,
+                     std::string_view text) {
+    const auto table = selected_log_table(w);
+    if (!table || w.log.log_worksheet == nullptr) return;
+    begin_scan(w, *table);
+    write_labelled_rows(w, *table, labels, text, RowDate::on_first_label);
     midnight_test(w);
 }
 

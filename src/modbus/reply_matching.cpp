@@ -1,6 +1,7 @@
 #include "modbus/reply_matching.h"
 
 #include <array>
+#include <string>
 
 #include "modbus/request_frames.h"
 
@@ -16,11 +17,24 @@ constexpr std::size_t read_reply_header_size = 9;
 // Header, unit, function, start address and quantity.
 constexpr std::size_t write_echo_size = 12;
 
-constexpr std::array<std::string_view, 5> exception_texts{
+constexpr std::array<std::string_view, 5> named_exception_texts{
     "Exception : 01 Illegal Function",   "Exception : 02 Illegal Data Address",
     "Exception : 03 Illegal Data Value", "Exception : 04 Slave Device Failure ",
     "Exception : 05 Slave Device Busy",
 };
+
+// Every code a frame can carry: the named ones, the others as the frame shows them.
+std::array<std::string, 256> all_exception_texts() {
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    std::array<std::string, 256> texts;
+    for (std::size_t code = 0; code < texts.size(); ++code) {
+        texts[code] = std::string("Exception : ") + hex_digits[code >> 4] + hex_digits[code & 0xF];
+    }
+    for (std::size_t k = 0; k < named_exception_texts.size(); ++k) {
+        texts[k + 1] = named_exception_texts[k];
+    }
+    return texts;
+}
 
 // Transaction and protocol identifiers 0, and the unit the request went to.
 bool header_is_ours(std::span<const std::uint8_t> frame) {
@@ -51,9 +65,9 @@ ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uin
     return whole_read_reply ? ReplyVerdict::answer : ReplyVerdict::mismatch;
 }
 
-std::string_view exception_text(int code) {
-    if (code < 1 || code > static_cast<int>(exception_texts.size())) return {};
-    return exception_texts[static_cast<std::size_t>(code - 1)];
+std::string_view exception_text(std::uint8_t code) {
+    static const std::array<std::string, 256> texts = all_exception_texts();
+    return texts[code];
 }
 
 }  // namespace tarvik::modbus

@@ -35,7 +35,8 @@ inline std::span<const std::uint8_t> register_data(std::span<const std::uint8_t>
     return frame.subspan(9);
 }
 
-// The text shown for an exception code 1 to 5; empty for any other code.
-std::string_view exception_text(int code);
+// The text shown for an exception code: "Exception : " and the code as two upper-case hex
+// digits, for codes 1 to 5 followed by its name ("Exception : 02 Illegal Data Address").
+std::string_view exception_text(std::uint8_t code);
 
 }  // namespace tarvik::modbus

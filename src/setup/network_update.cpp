@@ -31,6 +31,8 @@ constexpr std::uint8_t password_registers = 2;
 constexpr double asks_for_password = 0;
 constexpr double writes_at_once = 1;
 constexpr const char* password_caption = "Password_Authentication";
+// "Illegal data value": how the meter refuses a password.
+constexpr std::uint8_t refused_password = 3;
 
 std::uint8_t password_register() {
     return *setup_parameter_address(password_parameter_index);
@@ -176,7 +178,14 @@ void take_network_update_reply(MainWindow& w, const OutstandingRequest& request,
             take_password_state(w, frame, exception);
             break;
         case RequestKind::password_write:
-            take_password_verdict(w, exception);
+            // Any other exception is the meter's failure, not its verdict: shown as the page
+            // shows exceptions, it ends the update.
+            if (exception && modbus::exception_code(frame) != refused_password) {
+                holding_register_result(w, modbus::exception_code(frame));
+                end_network_update(w);
+            } else {
+                take_password_verdict(w, exception);
+            }
             break;
         default:
             take_network_write_echo(w, frame, exception);

@@ -17,7 +17,6 @@ constexpr int search_restart_delay_ms = 150;
 // gives the frame back.
 void show_setup_exception(MainWindow& w, int code) {
     const std::string_view text = modbus::exception_text(code);
-    if (text.empty()) return;
     if (w.SSTab1.tab() == tab_read_write_4x) {
         w.transaction.set_text(std::string(text));
         return;

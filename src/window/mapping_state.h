@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tarvik {
 
@@ -12,6 +13,9 @@ struct MappingState {
     // set.
     bool uar_read_pending = false;
     std::array<std::uint16_t, 21> uar_assignments{};
+    // The connection (TransportState::connection_generation) the words were read on; none
+    // while no words are known from the meter the address and port name.
+    std::optional<std::uint32_t> uar_assignments_connection;
     bool uar_fill_selectors = false;
 
     // Twice the number of ticked rows: the byte count of WRITE's frame.

@@ -331,6 +331,17 @@ TEST_F(AssignmentRequests, ARefusedReadIsShownAndLeavesThePageReset) {
     EXPECT_EQ(selector(1).list_index(), -1);
 }
 
+TEST_F(AssignmentRequests, ARefusalWithAnUnnamedCodeIsShownByItsNumber) {
+    w.read.click();
+    socket.deliver(testing::exception_reply(3, 0x0B));
+    tick_and_choose({{1, 0}, {2, 3}});
+    w.write.click();
+    socket.deliver(testing::exception_reply(0x10, 0x0B));
+    EXPECT_EQ(dialogs.shown, (std::vector<ShownWarning>{{"Exception", "Exception : 0B"},
+                                                        {"Exception", "Exception : 0B"}}));
+    EXPECT_EQ(ticked_rows(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(AssignmentRequests, AfterReadNothingOverwritesTheUsersChoices) {
     w.SSTab1.set_tab(tab_read_only_3x);
     w.cmdConnect.click();

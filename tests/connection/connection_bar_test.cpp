@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "connection/connection_bar.h"
+#include "connection/address_check.h"
 #include "polling_fixture.h"
 #include "window/main_window.h"
 #include "window/status_texts.h"
@@ -204,6 +204,30 @@ TEST_F(ConnectionBar, EmptyingThePortClosesNothing) {
     w.txtPort.set_text("");
     EXPECT_EQ(socket.closes, closes);
 }
+
+// Whether a poll is on its way when DISCONNECT is pressed with the activity lamp lit.
+class LampAtDisconnect : public testing::PollingFixture,
+                         public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LampAtDisconnect, DisconnectLeavesTheLampOff) {
+    connect_on(tab_read_only_3x);
+    int block = 1;
+    testing::Frame request = send_block_unanswered(block);
+    while (!w.polling.activity_lamp_on && block < 19) {
+        socket.deliver(testing::meter_reply(request));
+        request = send_block_unanswered(++block);
+    }
+    ASSERT_TRUE(w.polling.activity_lamp_on);
+    if (!GetParam()) socket.deliver(testing::meter_reply(request));
+
+    w.cmdConnect.click();
+
+    EXPECT_FALSE(w.polling.activity_lamp_on);
+    EXPECT_EQ(*w.Label3.back_color(), (Rgb{255, 255, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Polls, LampAtDisconnect, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "OnItsWay" : "Answered"; });
 
 struct KeyCase {
     int key;

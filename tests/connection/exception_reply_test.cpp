@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "connection/exception_reply.h"
 #include "polling_fixture.h"
+#include "support/xls_read_back.h"
 #include "transport/send_query.h"
 #include "window/main_window.h"
 
@@ -44,8 +48,49 @@ INSTANTIATE_TEST_SUITE_P(Codes, ExceptionReplies,
                                            ExceptionCase{3, "Exception : 03 Illegal Data Value"},
                                            ExceptionCase{4, "Exception : 04 Slave Device Failure "},
                                            ExceptionCase{5, "Exception : 05 Slave Device Busy"},
-                                           ExceptionCase{7, "earlier text"}),
+                                           ExceptionCase{7, "Exception : 07"},
+                                           ExceptionCase{0x0B, "Exception : 0B"},
+                                           ExceptionCase{0xFF, "Exception : FF"}),
                          [](const auto& test) { return "Code" + std::to_string(test.param.code); });
+
+struct LoggedException {
+    std::uint8_t code;
+    const char* logged;
+};
+
+void PrintTo(const LoggedException& exception, std::ostream* out) {
+    *out << "code " << int{exception.code};
+}
+
+class LoggedExceptions : public testing::PollingFixture,
+                         public ::testing::WithParamInterface<LoggedException> {};
+
+// Block 2 of tab 1 holds offsets 40 to 78: "Phase Angle3" to "VArh Export".
+TEST_P(LoggedExceptions, EachParameterOfTheRefusedBlockGetsARowWithTheException) {
+    connect_on(tab_read_only_3x);
+    send_block_unanswered(2);
+    socket.deliver(exception_reply(4, GetParam().code));
+    run_meter(150);
+    const std::filesystem::path location = w.excel_address.text();
+    w.cmdConnect.click();
+
+    const testing::XlsBook book = testing::read_xls(location);
+    std::vector<testing::XlsRow> rows;
+    for (int row = 1; row <= book.sheets.at(0).rows; ++row) {
+        if (book.row(0, row)[1] == GetParam().logged) rows.push_back(book.row(0, row));
+    }
+    ASSERT_EQ(rows.size(), 20U);
+    EXPECT_EQ(rows.front()[0], "Phase Angle3");
+    EXPECT_EQ(rows.back()[0], "VArh Export");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, LoggedExceptions,
+    ::testing::Values(LoggedException{2, "Exception : 02 Illegal Data Address"},
+                      LoggedException{3, "Exception : 03 Illegal Data Value"},
+                      LoggedException{4, "Exception : 04 Slave Device Failure"},
+                      LoggedException{0x0B, "Exception : 0B"}),
+    [](const auto& test) { return "Code" + std::to_string(test.param.code); });
 
 TEST_F(ExceptionReplies, ABusyMeterAtTheFirstBlockIsAskedForTheFirstBlockAgain) {
     connect_on(tab_read_only_3x);

@@ -79,7 +79,7 @@ void LogFixture::log_failure(int first, int registers, bool send_failed) {
     set_current_entry(first);
     w.transport.length = static_cast<std::uint8_t>(registers);
     w.transport.send_failed = send_failed;
-    log_failed_request(w);
+    log_failed_request(w, RequestFault::no_reply);
 }
 
 std::vector<std::string> LogFixture::log_messages() const {

@@ -71,7 +71,7 @@ TEST_P(OffMeasurementTabs, NothingIsLoggedAndNothingChanges) {
     const double row = w.log.log_row;
 
     log_measurement(w, "Volts1", "230");
-    log_failed_request(w);
+    log_failed_request(w, RequestFault::no_reply);
     log_exception(w, 2);
 
     EXPECT_EQ(w.log.log_row, row);

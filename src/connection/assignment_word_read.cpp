@@ -1,0 +1,32 @@
+#include "connection/assignment_word_read.h"
+
+#include "connection/measurement_status.h"
+#include "tables/measurement_tabs.h"
+#include "window/main_window.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int word_read_tick_ms = 50;
+constexpr int word_read_retry_ms = 1000;
+
+}  // namespace
+
+void start_assignment_word_read(MainWindow& w) {
+    w.Timer5.set_interval(word_read_tick_ms);
+    w.Timer5.set_enabled(true);
+}
+
+void end_assignment_word_read(MainWindow& w, bool words_read) {
+    w.mapping.uar_read_pending = false;
+    w.Timer5.set_enabled(false);
+    if (!monitoring_engaged(w)) return;
+    w.Timer1.set_enabled(true);
+    // Only the mapped values of tab 7 need the words; the other tabs poll on without them.
+    if (words_read || w.SSTab1.tab() != tab_user_assigned_register) return;
+    w.Timer5.set_interval(word_read_retry_ms);
+    w.Timer5.set_enabled(true);
+}
+
+}  // namespace tarvik
