@@ -21,7 +21,24 @@ QtSocket::QtSocket() {
         connecting_ = false;
         if (on_connect_failed) on_connect_failed();
     });
+    // Our own close and connect drop the connection without telling: only the far end's does.
+    QObject::connect(&tcp_, &QTcpSocket::disconnected, this, [this] {
+        if (!dropping_connection_ && on_peer_closed) on_peer_closed();
+    });
     QObject::connect(&udp_, &QUdpSocket::readyRead, this, [this] { read_datagrams(); });
+}
+
+QtSocket::~QtSocket() {
+    // The sockets close as they are destroyed; nobody is left to tell.
+    tcp_.disconnect(this);
+    udp_.disconnect(this);
+}
+
+void QtSocket::drop_connection() {
+    connecting_ = false;
+    dropping_connection_ = true;
+    tcp_.abort();
+    dropping_connection_ = false;
 }
 
 void QtSocket::set_protocol(SocketProtocol protocol) {
@@ -44,8 +61,7 @@ void QtSocket::connect() {
         if (udp_.state() == QAbstractSocket::UnconnectedState) udp_.bind(QHostAddress::AnyIPv4, 0);
         return;
     }
-    connecting_ = false;
-    tcp_.abort();
+    drop_connection();
     // A port outside 1 to 65535 must not wrap round to another one: nothing is connected.
     if (!valid_port()) return;
     connecting_ = true;
@@ -53,8 +69,7 @@ void QtSocket::connect() {
 }
 
 void QtSocket::close() {
-    connecting_ = false;
-    tcp_.abort();
+    drop_connection();
     udp_.close();
 }
 

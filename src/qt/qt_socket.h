@@ -14,6 +14,7 @@ namespace tarvik::qt {
 class QtSocket : public QObject, public Socket {
   public:
     QtSocket();
+    ~QtSocket() override;
 
     SocketProtocol protocol() const override { return protocol_; }
     void set_protocol(SocketProtocol protocol) override;
@@ -26,12 +27,15 @@ class QtSocket : public QObject, public Socket {
     void read_tcp();
     void read_datagrams();
     bool valid_port() const;
+    void drop_connection();
 
     SocketProtocol protocol_ = SocketProtocol::tcp;
     QString host_;
     int port_ = 0;
     // A connect has been issued and has neither come up nor failed.
     bool connecting_ = false;
+    // Our own abort is under way: the disconnection it causes is not the meter's.
+    bool dropping_connection_ = false;
     QTcpSocket tcp_;
     QUdpSocket udp_;
 };

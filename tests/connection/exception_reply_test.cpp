@@ -67,8 +67,8 @@ TEST_F(ExceptionReplies, OnTab0TheSetupStatusBoxShowsTheText) {
 }
 
 TEST_F(ExceptionReplies, OnTab3AMessageBoxShowsTheText) {
-    select_tab(tab_user_assignable_mapping);
     w.txtHost.set_text(meter_address);
+    select_tab(tab_user_assignable_mapping);
     w.mapping.uar_read_pending = true;
     send_query(w, 0, 0);
     ASSERT_EQ(last_sent(), testing::numbered(testing::read_request(3, 0x2200, 20), 1));

@@ -62,8 +62,8 @@ TEST_F(Watchdog, ARefusedKeystrokeDoesNotStopTheWatchdogOfAnOutstandingPoll) {
 }
 
 TEST_F(Watchdog, OnTab0ATimedOutSetupReadIsReportedAndThePageEnteredAgain) {
-    select_tab(tab_read_write_4x);
     w.txtHost.set_text(meter_address);
+    select_tab(tab_read_write_4x);
     w.enter_4x_value.set_text("12");
     w.transport.holding_register_request = true;
     w.Timer4.set_interval(1300);

@@ -21,6 +21,10 @@ Frame read_reply(std::uint8_t function, const std::vector<std::uint8_t>& data);
 
 // `frame` with transaction identifier `id`.
 Frame numbered(Frame frame, std::uint16_t id);
+// The transaction identifier a frame carries.
+inline std::uint16_t transaction_id_of(const Frame& frame) {
+    return static_cast<std::uint16_t>(frame[0] << 8 | frame[1]);
+}
 // `request` with transaction identifier 0: what was asked, whatever number it went out with.
 inline Frame unnumbered(Frame request) {
     return numbered(std::move(request), 0);
