@@ -73,6 +73,21 @@ TEST_F(MeterRestart, Tab0SendsTheFirstReadAfterTheRestartThrough) {
     }
 }
 
+// The read goes out while the connect to the stopped meter is being refused: the missing reply is
+// reported, and Qt is never asked to write into the refused socket (which it warns of).
+TEST_F(MeterRestart, Tab0ReportsAReadSentWhileTheMeterIsDown) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_read_write_4x);
+    address(meter);
+    ASSERT_TRUE(read_setup_parameter());
+
+    meter.stop();
+    run_events_until([] { return false; }, 300ms);
+    ASSERT_TRUE(read_setup_parameter());
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
+}
+
 TEST_F(MeterRestart, Tab3ReadsAndWritesAtTheFirstPressAfterTheRestart) {
     MeterSimProcess meter;
     w.SSTab1.set_tab(tab_user_assignable_mapping);

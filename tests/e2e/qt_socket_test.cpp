@@ -68,6 +68,25 @@ TEST_F(QtSocketTest, AFrameSentWhileConnectingArrivesWholeAndTheReplyComesBack) 
     EXPECT_FALSE(socket.send(frame));
 }
 
+// Qt writes the bytes it holds for a connect into the socket even once the connect has failed,
+// and warns that it writes to a socket that is not connected.
+TEST_F(QtSocketTest, AFrameSentWhileTheConnectIsRefusedGoesNowhere) {
+    QTcpServer closed_port;
+    ASSERT_TRUE(closed_port.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed_port.serverPort();
+    closed_port.close();
+    bool refused = false;
+    socket.on_connect_failed = [&] { refused = true; };
+
+    socket.set_remote("127.0.0.1", port);
+    socket.connect();
+    EXPECT_TRUE(socket.send(Bytes{0, 0, 0, 0, 0, 6, 1, 4, 0, 0, 0, 40}))
+        << "queued for the connect";
+    ASSERT_TRUE(testing::run_events_until([&] { return refused; }, 5s));
+    testing::run_events_until([] { return false; }, 200ms);
+    EXPECT_FALSE(socket.send(Bytes{1}));
+}
+
 TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
