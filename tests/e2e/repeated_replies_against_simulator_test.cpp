@@ -101,19 +101,20 @@ INSTANTIATE_TEST_SUITE_P(Meters, RepeatedRepliesAgainstSimulator,
                              return name;
                          });
 
+// Each reply comes 0.8 s after its request and again 1.2 s after that: the voltage's second reply
+// comes 0.4 s into the current's read, 0.4 s before the current's own.
 TEST_F(MeterAgainstSimulator, Tab0ShowsTheCurrentsOwnValueThoughTheVoltagesReplyComesAgain) {
-    MeterSimProcess meter({"--delay-ms", "1000", "--repeat", "1500"});
+    MeterSimProcess meter({"--delay-ms", "800", "--repeat", "1200"});
     w.SSTab1.set_tab(tab_read_write_4x);
     address(meter);
     ASSERT_TRUE(send(system_voltage, "230"));
-    pause(2s);
+    pause(1500ms);
     ASSERT_TRUE(send(system_current, "5"));
-    pause(2s);
+    pause(1500ms);
 
     ASSERT_TRUE(send(system_voltage));
     ASSERT_EQ(w.enter_4x_value.text(), "230");
-    // The voltage's second answer comes half a second into the current's read.
-    pause(1s);
+    pause(800ms);
     ASSERT_TRUE(send(system_current));
     EXPECT_EQ(w.enter_4x_value.text(), "5");
     EXPECT_TRUE(dialogs.shown.empty());
