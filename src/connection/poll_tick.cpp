@@ -49,13 +49,12 @@ void read_mapped_values(MainWindow& w) {
     const modbus::ReadRequest request =
         modbus::read_request(modbus::read_input_registers, modbus::uar_first_register,
                              modbus::mapped_value_register_count);
-    if (!w.sockMain.send(request)) {
-        recover_from_send_failure(w, RequestKind::mapped_values);
-        return;
-    }
-    w.transport.outstanding = {.kind = RequestKind::mapped_values,
+    if (!send_awaited_request(w, request,
+                              {.kind = RequestKind::mapped_values,
                                .function = modbus::read_input_registers,
-                               .registers = modbus::mapped_value_register_count};
+                               .registers = modbus::mapped_value_register_count})) {
+        recover_from_send_failure(w, RequestKind::mapped_values);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "connection/reply_steps.h"
 #include "connection/request_failures.h"
 #include "modbus/reply_matching.h"
+#include "modbus/transaction_numbering.h"
 #include "setup/search_page.h"
 #include "setup/setup_requests.h"
 #include "transport/meter_connection.h"
@@ -16,12 +17,18 @@ namespace {
 void take_frame(MainWindow& w, std::span<const std::uint8_t> frame) {
     const OutstandingRequest request = w.transport.outstanding;
     if (request.kind == RequestKind::none) return;
+    using Echo = modbus::TransactionNumbering::Echo;
+    modbus::TransactionNumbering& ids = w.transport.transaction_ids;
+    const Echo echo = ids.echo(modbus::transaction_id(frame), request.transaction_id);
+    // A repeated or late reply to an earlier request: the request awaited is still awaited.
+    if (echo == Echo::earlier) return;
     const modbus::ReplyVerdict verdict =
         modbus::match_reply({request.function, request.registers, request.write_address}, frame);
-    if (verdict == modbus::ReplyVerdict::mismatch) {
+    if (echo == Echo::unknown || verdict == modbus::ReplyVerdict::mismatch) {
         fail_outstanding_request(w, RequestFailure::invalid_reply);
         return;
     }
+    ids.note_answer(echo);
     w.Timer4.set_enabled(false);
     w.transport.outstanding = {};
     w.transport.data_recieve = false;

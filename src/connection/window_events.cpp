@@ -11,6 +11,7 @@
 #include "log/log_rotation.h"
 #include "setup/search_page.h"
 #include "setup/setup_events.h"
+#include "transport/meter_connection.h"
 #include "window/main_window.h"
 
 namespace tarvik {
@@ -34,6 +35,7 @@ void bind_connection_events(MainWindow& w) {
                                       const std::string& sender) {
         sockMain_DataArrival(w, bytes, sender);
     };
+    w.sockMain.on_peer_closed = [&w] { meter_closed_connection(w); };
     w.transaction.on_change = [&w] { transaction_Change(w); };
     w.Timer2.on_timer = [&w] { Timer2_Timer(w); };
     w.Timer3.on_timer = [&w] { Timer3_Timer(w); };

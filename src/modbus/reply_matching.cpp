@@ -36,10 +36,10 @@ std::array<std::string, 256> all_exception_texts() {
     return texts;
 }
 
-// Transaction and protocol identifiers 0, and the unit the request went to.
+// Protocol identifier 0 and the unit the request went to; the transaction identifier is the
+// numbering's to judge.
 bool header_is_ours(std::span<const std::uint8_t> frame) {
-    return frame[0] == 0 && frame[1] == 0 && frame[2] == 0 && frame[3] == 0 &&
-           frame[6] == unit_identifier;
+    return frame[2] == 0 && frame[3] == 0 && frame[6] == unit_identifier;
 }
 
 }  // namespace

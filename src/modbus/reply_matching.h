@@ -21,8 +21,9 @@ enum class ReplyVerdict {
     mismatch,   // anything else: another unit or function, a wrong byte count, function 0x80
 };
 
-// Whether a whole Modbus TCP frame answers the request, and how. A frame from another unit (a
-// gateway's answer for another meter) answers nothing.
+// Whether a whole Modbus TCP frame has the shape of the request's answer, and how, whatever its
+// transaction identifier. A frame from another unit (a gateway's answer for another meter)
+// answers nothing.
 ReplyVerdict match_reply(const ExpectedReply& expected, std::span<const std::uint8_t> frame);
 
 // The exception code of a frame match_reply found to be an exception reply.

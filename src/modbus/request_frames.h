@@ -12,7 +12,8 @@ inline constexpr std::uint8_t read_holding_registers = 3;
 inline constexpr std::uint8_t read_input_registers = 4;
 inline constexpr std::uint8_t write_multiple_registers = 16;
 
-// The meter is unit 1; transaction and protocol identifiers are always 0.
+// The meter is unit 1. The frames carry transaction identifier 0 here: the transport numbers
+// each request as it sends it.
 inline constexpr std::uint8_t unit_identifier = 1;
 
 inline constexpr std::size_t read_request_size = 12;

@@ -10,8 +10,9 @@ namespace tarvik {
 enum class SocketProtocol { tcp, udp };
 
 // The program's one socket, switched between TCP (the Modbus client) and UDP (the discovery
-// probe). Besides data arrival it tells when a TCP connect has come up or failed; a failed
-// connect nobody waits for shows as a failed send or a missing reply.
+// probe). Besides data arrival it tells when a TCP connect has come up or failed, and when the
+// connection was closed from the meter's end; a failed connect nobody waits for shows as a
+// failed send or a missing reply.
 class Socket {
   public:
     virtual ~Socket() = default;
@@ -30,6 +31,9 @@ class Socket {
     // The TCP connect issued last is up, or it failed (refused, unreachable).
     std::function<void()> on_connected;
     std::function<void()> on_connect_failed;
+    // The TCP connection that was up has been closed or broken from the far end; never raised by
+    // close() or connect().
+    std::function<void()> on_peer_closed;
 };
 
 }  // namespace tarvik

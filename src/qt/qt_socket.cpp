@@ -13,15 +13,36 @@ QtSocket::QtSocket() {
     QObject::connect(&tcp_, &QTcpSocket::connected, this, [this] {
         tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connecting_ = false;
+        tcp_.write(held_for_connect_);
+        held_for_connect_.clear();
         if (on_connected) on_connected();
     });
     QObject::connect(&tcp_, &QTcpSocket::errorOccurred, this, [this] {
         // Only an error before the connection came up is a failed connect.
         if (!connecting_) return;
         connecting_ = false;
+        held_for_connect_.clear();
         if (on_connect_failed) on_connect_failed();
     });
+    // Our own close and connect drop the connection without telling: only the far end's does.
+    QObject::connect(&tcp_, &QTcpSocket::disconnected, this, [this] {
+        if (!dropping_connection_ && on_peer_closed) on_peer_closed();
+    });
     QObject::connect(&udp_, &QUdpSocket::readyRead, this, [this] { read_datagrams(); });
+}
+
+QtSocket::~QtSocket() {
+    // The sockets close as they are destroyed; nobody is left to tell.
+    tcp_.disconnect(this);
+    udp_.disconnect(this);
+}
+
+void QtSocket::drop_connection() {
+    connecting_ = false;
+    held_for_connect_.clear();
+    dropping_connection_ = true;
+    tcp_.abort();
+    dropping_connection_ = false;
 }
 
 void QtSocket::set_protocol(SocketProtocol protocol) {
@@ -44,8 +65,7 @@ void QtSocket::connect() {
         if (udp_.state() == QAbstractSocket::UnconnectedState) udp_.bind(QHostAddress::AnyIPv4, 0);
         return;
     }
-    connecting_ = false;
-    tcp_.abort();
+    drop_connection();
     // A port outside 1 to 65535 must not wrap round to another one: nothing is connected.
     if (!valid_port()) return;
     connecting_ = true;
@@ -53,8 +73,7 @@ void QtSocket::connect() {
 }
 
 void QtSocket::close() {
-    connecting_ = false;
-    tcp_.abort();
+    drop_connection();
     udp_.close();
 }
 
@@ -67,12 +86,17 @@ bool QtSocket::send(std::span<const std::uint8_t> bytes) {
         return udp_.writeDatagram(data, size, QHostAddress(host_), static_cast<quint16>(port_)) ==
                size;
     }
-    if (tcp_.state() != QAbstractSocket::ConnectedState &&
-        tcp_.state() != QAbstractSocket::ConnectingState &&
-        tcp_.state() != QAbstractSocket::HostLookupState) {
-        return false;
+    switch (tcp_.state()) {
+        case QAbstractSocket::ConnectedState:
+            return tcp_.write(data, size) == size;
+        case QAbstractSocket::HostLookupState:
+        case QAbstractSocket::ConnectingState:
+            // Qt would write what it holds into the socket even after the connect failed.
+            held_for_connect_.append(data, size);
+            return true;
+        default:
+            return false;
     }
-    return tcp_.write(data, size) == size;
 }
 
 void QtSocket::read_tcp() {

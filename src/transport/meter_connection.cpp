@@ -11,6 +11,7 @@ constexpr int poll_reply_timeout_ms = 13000;
 
 void start_new_stream(MainWindow& w) {
     w.transport.framing.reset();
+    w.transport.transaction_ids.restart();
     ++w.transport.connection_generation;
 }
 
@@ -48,6 +49,12 @@ void close_meter_connection(MainWindow& w) {
     w.transport.connection_established = false;
     start_new_stream(w);
     forget_outstanding_request(w);
+}
+
+void meter_closed_connection(MainWindow& w) {
+    if (w.sockMain.protocol() != SocketProtocol::tcp) return;
+    w.transport.connection_established = false;
+    start_new_stream(w);
 }
 
 void abandon_outstanding_request(MainWindow& w) {

@@ -20,6 +20,10 @@ void connection_check(MainWindow& w);
 // Closes the socket. The request outstanding cannot be answered any more and is forgotten.
 void close_meter_connection(MainWindow& w);
 
+// The meter closed the connection (it restarted, say): the next request connects first. A request
+// outstanding stays awaited, so that its watchdog reports the missing reply as it reports any.
+void meter_closed_connection(MainWindow& w);
+
 // Forgets the request outstanding: no reply is awaited and none will be taken.
 void forget_outstanding_request(MainWindow& w);
 

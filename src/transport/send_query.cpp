@@ -2,8 +2,10 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "modbus/request_frames.h"
+#include "modbus/transaction_numbering.h"
 #include "transport/meter_connection.h"
 #include "window/main_window.h"
 
@@ -30,11 +32,13 @@ bool send_assignment_word_read(MainWindow& w) {
         modbus::read_request(modbus::read_holding_registers, modbus::uar_first_register,
                              modbus::uar_assignment_word_count);
     w.transport.length = modbus::uar_assignment_word_count;
-    if (!w.sockMain.send(request)) return false;
-    w.transport.send_failed = false;
-    w.transport.outstanding = {.kind = RequestKind::assignment_words,
+    if (!send_awaited_request(w, request,
+                              {.kind = RequestKind::assignment_words,
                                .function = modbus::read_holding_registers,
-                               .registers = modbus::uar_assignment_word_count};
+                               .registers = modbus::uar_assignment_word_count})) {
+        return false;
+    }
+    w.transport.send_failed = false;
     return true;
 }
 
@@ -47,15 +51,17 @@ bool send_read_request(MainWindow& w, std::uint16_t start, std::uint8_t count,
         function == modbus::read_input_registers ? RequestKind::poll_block : holding_read;
     // Watched from before the frame goes out, for as long as its caller set.
     w.Timer4.set_enabled(true);
-    if (!w.sockMain.send(modbus::read_request(function, start, count))) return false;
-    w.transport.send_failed = false;
-    w.transport.outstanding = {.kind = kind,
+    if (!send_awaited_request(w, modbus::read_request(function, start, count),
+                              {.kind = kind,
                                .function = function,
                                .registers = count,
                                .tab = w.SSTab1.tab(),
                                .block = w.polling.poll_block_index,
                                .first_row = w.polling.list_row,
-                               .value_column = w.polling.list_value_column};
+                               .value_column = w.polling.list_value_column})) {
+        return false;
+    }
+    w.transport.send_failed = false;
     return true;
 }
 
@@ -72,8 +78,17 @@ bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
                   const OutstandingRequest& request) {
     // Watched like a read, for as long as its caller set, whatever reconnect came before.
     w.Timer4.set_enabled(true);
-    if (!w.sockMain.send(frame)) return false;
+    if (!send_awaited_request(w, frame, request)) return false;
     w.transport.send_failed = false;
+    return true;
+}
+
+bool send_awaited_request(MainWindow& w, std::span<const std::uint8_t> frame,
+                          OutstandingRequest request) {
+    std::vector<std::uint8_t> numbered(frame.begin(), frame.end());
+    request.transaction_id = w.transport.transaction_ids.number_next();
+    modbus::set_transaction_id(numbered, request.transaction_id);
+    if (!w.sockMain.send(numbered)) return false;
     w.transport.outstanding = request;
     return true;
 }

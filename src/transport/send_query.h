@@ -25,4 +25,10 @@ bool send_query(MainWindow& w, std::uint16_t passing_starting_address, std::uint
 bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
                   const OutstandingRequest& request);
 
+// Every Modbus request goes out through here: `frame` with the connection's next transaction
+// identifier, in one write; once it went out whole it is the request outstanding, answered only
+// by a reply that echoes that identifier. Leaves the watchdog and send_failed to the caller.
+bool send_awaited_request(MainWindow& w, std::span<const std::uint8_t> frame,
+                          OutstandingRequest request);
+
 }  // namespace tarvik

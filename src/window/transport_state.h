@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "modbus/reply_framing.h"
+#include "modbus/transaction_numbering.h"
 #include "platform/scheduler.h"
 #include "platform/timer.h"
 
@@ -39,10 +40,12 @@ inline bool is_mapping_page_request(RequestKind kind) {
     return kind == RequestKind::assignment_read || kind == RequestKind::assignment_write;
 }
 
-// The request the meter has been sent and not yet answered: a reply is taken only when it has
-// this request's shape. A poll block also names where its values go.
+// The request the meter has been sent and not yet answered: a reply is taken only when it echoes
+// this request's transaction identifier and has its shape. A poll block also names where its
+// values go.
 struct OutstandingRequest {
     RequestKind kind = RequestKind::none;
+    std::uint16_t transaction_id = 0;
     std::uint8_t function = 0;
     std::uint8_t registers = 0;
     // The start address a write's echo repeats.
@@ -69,6 +72,8 @@ struct TransportState {
     bool send_failed = false;
 
     OutstandingRequest outstanding;
+    // Numbers the requests of the connection open now; starts again with every connection.
+    modbus::TransactionNumbering transaction_ids;
     modbus::ReplyFraming framing;
     // Runs for a second after a failure recovery reconnected: a meter that is down costs one
     // reconnect a second, not one a tick.

@@ -33,7 +33,7 @@ TEST_F(AssignmentRequests, ReadAsksForTheTwentyWordsAndShowsTheirEntries) {
     w.read.click();
 
     ASSERT_EQ(socket.sent.size(), 1U);
-    EXPECT_EQ(last_sent(), assignment_read);
+    EXPECT_EQ(last_sent(), testing::numbered(assignment_read, 1));
     EXPECT_TRUE(ticked_rows().empty()) << "READ resets the page before it asks";
     EXPECT_EQ(selector(5).list_index(), -1);
 
@@ -72,7 +72,7 @@ TEST_F(AssignmentRequests, ReadBackAssignmentsCanBeWrittenBackUnchanged) {
 
     w.write.click();
 
-    EXPECT_EQ(last_sent(), (Frame{0x00, 0x00, 0x00, 0x00, 0x00, 0x0B, 0x01, 0x10, 0x22, 0x00, 0x00,
+    EXPECT_EQ(last_sent(), (Frame{0x00, 0x02, 0x00, 0x00, 0x00, 0x0B, 0x01, 0x10, 0x22, 0x00, 0x00,
                                   0x02, 0x04, 0x00, 0x48, 0x02, 0x44}));
 }
 
@@ -82,7 +82,7 @@ TEST_F(AssignmentRequests, WriteSendsTheTickedRowsFromTheFirstOnesRegister) {
     w.write.click();
 
     ASSERT_EQ(sent(), 1U);
-    EXPECT_EQ(last_sent(), (Frame{0x00, 0x00, 0x00, 0x00, 0x00, 0x0B, 0x01, 0x10, 0x22, 0x00, 0x00,
+    EXPECT_EQ(last_sent(), (Frame{0x00, 0x01, 0x00, 0x00, 0x00, 0x0B, 0x01, 0x10, 0x22, 0x00, 0x00,
                                   0x02, 0x04, 0x00, 0x00, 0x00, 0x06}));
     EXPECT_EQ(ticked_rows(), (std::vector<int>{1, 2})) << "the rows wait for the meter's echo";
 
@@ -105,7 +105,7 @@ TEST_F(AssignmentRequests, WriteOfTwentyRowsIsOneFrameOf53Bytes) {
     ASSERT_EQ(frame.size(), 53U);
     EXPECT_EQ(
         Frame(frame.begin(), frame.begin() + 13),
-        (Frame{0x00, 0x00, 0x00, 0x00, 0x00, 0x2F, 0x01, 0x10, 0x22, 0x00, 0x00, 0x14, 0x28}));
+        (Frame{0x00, 0x01, 0x00, 0x00, 0x00, 0x2F, 0x01, 0x10, 0x22, 0x00, 0x00, 0x14, 0x28}));
     // Entry 430 is Overcurrent21 min/hr at 0x0384, entry 449 Overcurrent30 dd/mm/yy at 0x03AA.
     EXPECT_EQ(Frame(frame.begin() + 13, frame.begin() + 15), (Frame{0x03, 0x84}));
     EXPECT_EQ(Frame(frame.end() - 2, frame.end()), (Frame{0x03, 0xAA}));
@@ -301,8 +301,10 @@ TEST_P(ReadEnds, ClearThePendingReadAndLeaveThePageUsable) {
     // Another page's holding-register read goes out as itself.
     w.transport.holding_register_request = true;
     ASSERT_TRUE(send_query(w, 0x0046, 2));
-    EXPECT_EQ(last_sent(),
-              (Frame{0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x03, 0x00, 0x46, 0x00, 0x02}));
+    // After an answer the READ's connection goes on; the other ends connect afresh.
+    const bool answered = GetParam() == ReadEnd::words || GetParam() == ReadEnd::exception;
+    EXPECT_EQ(last_sent(), (Frame{0x00, static_cast<std::uint8_t>(answered ? 2 : 1), 0x00, 0x00,
+                                  0x00, 0x06, 0x01, 0x03, 0x00, 0x46, 0x00, 0x02}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ReadEnds,

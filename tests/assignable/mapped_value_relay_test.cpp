@@ -59,14 +59,14 @@ class MappedValueRelay : public testing::WindowFixture {
     }
 
     void answer(const Frame& request) {
-        if (request == word_read) {
+        if (testing::unnumbered(request) == word_read) {
             std::vector<std::uint8_t> data;
             for (const std::uint16_t word : words) {
                 data.push_back(static_cast<std::uint8_t>(word >> 8));
                 data.push_back(static_cast<std::uint8_t>(word & 0xFF));
             }
             socket.deliver(testing::read_reply(3, data));
-        } else if (request == mapped_read) {
+        } else if (testing::unnumbered(request) == mapped_read) {
             socket.deliver(values_reply());
         }
     }
@@ -164,11 +164,15 @@ TEST_F(MappedValueRelay, AfterARelayTheWordsAreReadAgainAndThenTheValues) {
     run_meter(3000);
     std::vector<Frame> reads;
     for (const Frame& frame : socket.sent) {
-        if (frame == word_read || frame == mapped_read) reads.push_back(frame);
+        const Frame asked = testing::unnumbered(frame);
+        if (asked == word_read || asked == mapped_read) reads.push_back(frame);
     }
     ASSERT_GE(reads.size(), 4U);
+    // One connection: its requests are numbered 1, 2, ... in the order they go out.
     for (std::size_t k = 0; k < reads.size(); ++k) {
-        EXPECT_EQ(reads[k], k % 2 == 0 ? word_read : mapped_read) << "read " << k;
+        EXPECT_EQ(reads[k], testing::numbered(k % 2 == 0 ? word_read : mapped_read,
+                                              static_cast<std::uint16_t>(k + 1)))
+            << "read " << k;
     }
 }
 

@@ -23,12 +23,13 @@ class AssignmentWordRead : public testing::PollingFixture {
         for (std::int64_t elapsed = 0; elapsed < ms; elapsed += 10) {
             while (answered < socket.sent.size()) {
                 const Frame request = socket.sent[answered++];
-                if (request != word_read) {
+                if (testing::unnumbered(request) != word_read) {
                     socket.deliver(testing::meter_reply(request));
                 } else if (answer == Answer::exception) {
-                    socket.deliver(testing::exception_reply(3, 2));
+                    socket.deliver(testing::answering(request, testing::exception_reply(3, 2)));
                 } else if (answer == Answer::malformed) {
-                    socket.deliver(testing::read_reply(3, Frame(10, 0)));
+                    socket.deliver(
+                        testing::answering(request, testing::read_reply(3, Frame(10, 0))));
                 }
             }
             loop.advance(10);
@@ -36,8 +37,9 @@ class AssignmentWordRead : public testing::PollingFixture {
     }
 
     std::size_t word_reads() const {
-        return static_cast<std::size_t>(
-            std::count(socket.sent.begin(), socket.sent.end(), word_read));
+        return static_cast<std::size_t>(std::ranges::count_if(
+            socket.sent,
+            [](const Frame& request) { return testing::unnumbered(request) == word_read; }));
     }
 };
 

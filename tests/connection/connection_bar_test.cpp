@@ -195,7 +195,8 @@ TEST_F(ConnectionBar, APortEditDropsTheSocketAndTheNextTickConnectsToTheNewPort)
     run_meter(160);
     EXPECT_EQ(socket.remote_port, 5020);
     EXPECT_TRUE(w.transport.connection_established);
-    EXPECT_EQ(last_sent(), testing::read_request(4, 40, 40)) << "the dropped block is asked again";
+    EXPECT_EQ(last_sent(), testing::numbered(testing::read_request(4, 40, 40), 1))
+        << "the dropped block is asked again, first on the new connection";
 }
 
 TEST_F(ConnectionBar, EmptyingThePortClosesNothing) {

@@ -31,7 +31,7 @@ TEST_P(ExceptionReplies, APollAnsweredWithAnExceptionShowsItsTextAndKeepsTheCell
     send_block_unanswered(2);
     w.ipaddress_check_for_3x.set_text("earlier text");
 
-    socket.deliver(exception_reply(4, GetParam().code));
+    answer_last_sent(exception_reply(4, GetParam().code));
 
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), GetParam().text);
@@ -95,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExceptionReplies, ABusyMeterAtTheFirstBlockIsAskedForTheFirstBlockAgain) {
     connect_on(tab_read_only_3x);
     send_block_unanswered(1);
-    socket.deliver(exception_reply(4, 6));
+    answer_last_sent(exception_reply(4, 6));
     EXPECT_EQ(w.polling.poll_block_index, 2);
     send_block_unanswered(1);
-    socket.deliver(exception_reply(4, 5));
+    answer_last_sent(exception_reply(4, 5));
     EXPECT_EQ(w.polling.poll_block_index, 1);
 }
 
@@ -112,12 +112,12 @@ TEST_F(ExceptionReplies, OnTab0TheSetupStatusBoxShowsTheText) {
 }
 
 TEST_F(ExceptionReplies, OnTab3AMessageBoxShowsTheText) {
-    select_tab(tab_user_assignable_mapping);
     w.txtHost.set_text(meter_address);
+    select_tab(tab_user_assignable_mapping);
     w.mapping.uar_read_pending = true;
     send_query(w, 0, 0);
-    ASSERT_EQ(last_sent(), testing::read_request(3, 0x2200, 20));
-    socket.deliver(exception_reply(3, 2));
+    ASSERT_EQ(last_sent(), testing::numbered(testing::read_request(3, 0x2200, 20), 1));
+    answer_last_sent(exception_reply(3, 2));
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0].caption, "Exception");
     EXPECT_EQ(dialogs.shown[0].text, "Exception : 02 Illegal Data Address");

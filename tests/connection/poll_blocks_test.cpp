@@ -12,6 +12,7 @@ namespace tarvik {
 namespace {
 
 using testing::Frame;
+using testing::numbered;
 using testing::read_request;
 
 struct Block {
@@ -63,13 +64,17 @@ TEST_P(PollBlocks, OneScanAsksForEveryBlockInOrderThenIdlesOneTickAndStartsAgain
     const std::vector<Block> blocks = expected_blocks(tab);
     run_meter(150 * static_cast<std::int64_t>(blocks.size() + 6));
 
+    // One connection: its requests are numbered 1, 2, ... in the order they go out.
     const auto polls = poll_requests();
     ASSERT_GT(polls.size(), blocks.size() + 1);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_EQ(polls[i].frame, read_request(4, blocks[i].start, blocks[i].registers))
+        EXPECT_EQ(polls[i].frame, numbered(read_request(4, blocks[i].start, blocks[i].registers),
+                                           polls[i].index + 1))
             << "block " << i + 1;
     }
-    EXPECT_EQ(polls[blocks.size()].frame, read_request(4, blocks[0].start, blocks[0].registers));
+    EXPECT_EQ(polls[blocks.size()].frame,
+              numbered(read_request(4, blocks[0].start, blocks[0].registers),
+                       polls[blocks.size()].index + 1));
     for (std::size_t i = 1; i < blocks.size(); ++i) {
         EXPECT_EQ(polls[i].at_ms - polls[i - 1].at_ms, 150) << "before block " << i + 1;
     }
@@ -111,7 +116,8 @@ TEST_F(PollBlocks, PollsReadInputRegistersEvenWithTheStartUpHoldingRegisterReque
     connect_on(tab_user_assigned_register);
     run_meter(300);
     ASSERT_FALSE(poll_requests().empty());
-    EXPECT_EQ(poll_requests().front().frame, read_request(4, 0, 40));
+    EXPECT_EQ(poll_requests().front().frame,
+              numbered(read_request(4, 0, 40), poll_requests().front().index + 1));
 }
 
 TEST_F(PollBlocks, TheActivityLampAlternatesWithEachBlockOnTab1) {

@@ -86,7 +86,7 @@ std::vector<PollingFixture::SentRequest> PollingFixture::poll_requests() const {
         const Frame& frame = socket.sent[i];
         const bool poll =
             frame.size() == 12 && frame[7] == 4 && (frame[8] << 8 | frame[9]) < mapped_value_offset;
-        if (poll) polls.push_back({frame, sent_at[i]});
+        if (poll) polls.push_back({frame, sent_at[i], i});
     }
     return polls;
 }

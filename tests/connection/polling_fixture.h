@@ -28,13 +28,17 @@ class PollingFixture : public WindowFixture {
     // that one unanswered. Returns its frame.
     Frame send_block_unanswered(int block);
 
-    // The poll block requests (function 4 below 0x2200) sent so far, with their send times.
+    // The poll block requests (function 4 below 0x2200) sent so far, with their send times and
+    // their places among all frames sent.
     struct SentRequest {
         Frame frame;
         std::int64_t at_ms;
+        std::size_t index;
     };
     std::vector<SentRequest> poll_requests() const;
     const Frame& last_sent() const { return socket.sent.back(); }
+    // The meter answers the request sent last with `reply`, echoing its transaction identifier.
+    void answer_last_sent(const Frame& reply) { socket.deliver(answering(last_sent(), reply)); }
 
     // The value cells of a measurement table whose register cell is filled, as (row, column).
     static std::vector<std::pair<int, int>> value_cells(const ReportList& list);

@@ -42,7 +42,7 @@ TEST_F(ReplyDecoding, ABlockInTheSecondColumnGroupFillsItsRowsThere) {
         const auto bytes = float_bytes(value);
         data.insert(data.end(), bytes.begin(), bytes.end());
     }
-    socket.deliver(read_reply(4, data));
+    answer_last_sent(read_reply(4, data));
 
     const std::vector<std::string> shown{"1.5",        "-2.25",      "0.001", "123456.7",
                                          "9999999999", "9999999999", "0",     "1E-07"};

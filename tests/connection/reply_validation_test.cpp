@@ -15,6 +15,8 @@ constexpr const char* invalid_reply_status = "        INVALID REPLY FROM DEVICE"
 struct BadReply {
     const char* name;
     Frame reply;
+    // Sent with the transaction identifier of the request awaited.
+    bool echoes_request = true;
 };
 
 void PrintTo(const BadReply& reply, std::ostream* out) {
@@ -23,11 +25,6 @@ void PrintTo(const BadReply& reply, std::ostream* out) {
 
 Frame forty_register_reply() {
     return testing::meter_reply(testing::read_request(4, 40, 40));
-}
-
-Frame with_transaction_id(Frame frame) {
-    frame[1] = 7;
-    return frame;
 }
 
 Frame from_unit(Frame frame, std::uint8_t unit) {
@@ -48,7 +45,8 @@ std::vector<BadReply> bad_replies() {
         {"FunctionCode0x80", modbus_frame({0x80, 0x02})},
         {"ExceptionOfAnotherFunction", modbus_frame({0x83, 0x02})},
         {"ExceptionWithTrailingBytes", modbus_frame({0x84, 0x02, 0x00})},
-        {"NotOurTransaction", with_transaction_id(forty_register_reply())},
+        {"AnIdentifierNeverSent", testing::numbered(forty_register_reply(), 0x7000), false},
+        {"IdentifierZeroFromAMeterThatEchoes", forty_register_reply(), false},
         {"AnotherUnitsAnswer", from_unit(forty_register_reply(), 7)},
         {"AnotherUnitsException", from_unit(testing::exception_reply(4, 2), 7)},
         {"ValidModbusButLongerThanTheReceiveBuffer", read_reply(4, data_bytes(240))},
@@ -64,11 +62,12 @@ class BadReplies : public testing::PollingFixture,
 
 TEST_P(BadReplies, FailThePollWithoutTouchingACellAndResynchronise) {
     connect_on(tab_read_only_3x);
-    send_block_unanswered(2);
+    const Frame request = send_block_unanswered(2);
     const int connects = socket.connects;
     const double log_row = w.log.log_row;
 
-    socket.deliver(GetParam().reply);
+    const BadReply& bad = GetParam();
+    socket.deliver(bad.echoes_request ? testing::answering(request, bad.reply) : bad.reply);
 
     for (int row = 21; row <= 40; ++row) EXPECT_EQ(w.ListView1.cell(row, 2), "");
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
@@ -88,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, BadReplies, ::testing::ValuesIn(bad_replies())
 
 TEST_F(BadReplies, AReplyWithNothingOutstandingIsDropped) {
     connect_on(tab_read_only_3x);
-    send_block_unanswered(1);
-    socket.deliver(testing::meter_reply(testing::read_request(4, 0, 40)));
+    socket.deliver(testing::meter_reply(send_block_unanswered(1)));
     ASSERT_EQ(w.ListView1.cell(1, 2), "30001");
     const int index = w.polling.poll_block_index;
     const int connects = socket.connects;

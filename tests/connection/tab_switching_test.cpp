@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modbus/transaction_numbering.h"
 #include "polling_fixture.h"
 #include "window/main_window.h"
 
@@ -59,7 +60,9 @@ TEST_F(TabSwitching, MonitoringGoesOnOnTheNewTabFromItsFirstBlock) {
     EXPECT_EQ(w.cmdConnect.caption(), "DISCONNECT");
     EXPECT_FALSE(w.log.log_closed);
     run_meter(160);
-    EXPECT_EQ(last_sent(), testing::read_request(4, 580, 40));
+    const auto number_before = modbus::transaction_id(socket.sent[socket.sent.size() - 2]);
+    EXPECT_EQ(last_sent(), testing::numbered(testing::read_request(4, 580, 40), number_before + 1))
+        << "numbered on, on the same connection";
     EXPECT_EQ(w.ListView3.cell(1, 2), "30581");
 }
 
@@ -100,8 +103,13 @@ TEST_F(TabSwitching, OnTab7TheWordsAndThenTheMappedValuesAreRead) {
     run_meter(1200);
 
     const auto& sent = socket.sent;
-    const auto words = std::find(sent.begin(), sent.end(), testing::read_request(3, 0x2200, 20));
-    const auto values = std::find(sent.begin(), sent.end(), testing::read_request(4, 0x2200, 40));
+    const auto asking = [](const testing::Frame& request) {
+        return [request](const testing::Frame& frame) {
+            return testing::unnumbered(frame) == request;
+        };
+    };
+    const auto words = std::ranges::find_if(sent, asking(testing::read_request(3, 0x2200, 20)));
+    const auto values = std::ranges::find_if(sent, asking(testing::read_request(4, 0x2200, 40)));
     ASSERT_NE(words, sent.end());
     ASSERT_NE(values, sent.end());
     EXPECT_LT(words, values);

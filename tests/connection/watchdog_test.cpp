@@ -30,14 +30,15 @@ TEST_F(Watchdog, AnUnansweredPollFailsAfter13SecondsAndPollingGoesOnWithTheNextB
     EXPECT_EQ(socket.connects, connects + 1);
 
     run_meter(150);
-    EXPECT_EQ(last_sent(), testing::read_request(4, 780, 40));
+    EXPECT_EQ(last_sent(), testing::numbered(testing::read_request(4, 780, 40), 1))
+        << "the first request on the new connection";
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << "the next good reply clears the status";
 }
 
 TEST_F(Watchdog, ALostAssignmentWordReadDoesNotStopPollingForGood) {
     connect_on(tab_read_only_3x);
     run_silent_meter(60);
-    ASSERT_EQ(last_sent(), testing::read_request(3, 0x2200, 20));
+    ASSERT_EQ(last_sent(), testing::numbered(testing::read_request(3, 0x2200, 20), 1));
     run_silent_meter(5000);
     EXPECT_TRUE(poll_requests().empty()) << "nothing else goes out while the words are awaited";
 
@@ -61,14 +62,14 @@ TEST_F(Watchdog, ARefusedKeystrokeDoesNotStopTheWatchdogOfAnOutstandingPoll) {
 }
 
 TEST_F(Watchdog, OnTab0ATimedOutSetupReadIsReportedAndThePageEnteredAgain) {
-    select_tab(tab_read_write_4x);
     w.txtHost.set_text(meter_address);
+    select_tab(tab_read_write_4x);
     w.enter_4x_value.set_text("12");
     w.transport.holding_register_request = true;
     w.Timer4.set_interval(1300);
     w.transport.length = 2;
     send_query(w, 0x46, 2);
-    ASSERT_EQ(last_sent(), testing::read_request(3, 0x46, 2));
+    ASSERT_EQ(last_sent(), testing::numbered(testing::read_request(3, 0x46, 2), 1));
     const int connects = socket.connects;
 
     loop.advance(1300);

@@ -68,6 +68,54 @@ TEST_F(QtSocketTest, AFrameSentWhileConnectingArrivesWholeAndTheReplyComesBack) 
     EXPECT_FALSE(socket.send(frame));
 }
 
+// Qt writes the bytes it holds for a connect into the socket even once the connect has failed,
+// and warns that it writes to a socket that is not connected.
+TEST_F(QtSocketTest, AFrameSentWhileTheConnectIsRefusedGoesNowhere) {
+    QTcpServer closed_port;
+    ASSERT_TRUE(closed_port.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed_port.serverPort();
+    closed_port.close();
+    bool refused = false;
+    socket.on_connect_failed = [&] { refused = true; };
+
+    socket.set_remote("127.0.0.1", port);
+    socket.connect();
+    EXPECT_TRUE(socket.send(Bytes{0, 0, 0, 0, 0, 6, 1, 4, 0, 0, 0, 40}))
+        << "queued for the connect";
+    ASSERT_TRUE(testing::run_events_until([&] { return refused; }, 5s));
+    testing::run_events_until([] { return false; }, 200ms);
+    EXPECT_FALSE(socket.send(Bytes{1}));
+}
+
+TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int peer_closes = 0;
+    socket.on_peer_closed = [&] { ++peer_closes; };
+    const auto connect_to_server = [&]() -> QTcpSocket* {
+        socket.set_remote("127.0.0.1", server.serverPort());
+        socket.connect();
+        if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
+            return nullptr;
+        }
+        testing::run_events_until([] { return false; }, 50ms);
+        return server.nextPendingConnection();
+    };
+
+    QTcpSocket* peer = connect_to_server();
+    ASSERT_NE(peer, nullptr);
+    peer->close();
+    ASSERT_TRUE(testing::run_events_until([&] { return peer_closes == 1; }, 5s));
+    EXPECT_FALSE(socket.send(Bytes{1})) << "closed";
+
+    ASSERT_NE(connect_to_server(), nullptr);
+    socket.connect();
+    ASSERT_NE(connect_to_server(), nullptr);
+    socket.close();
+    testing::run_events_until([] { return false; }, 100ms);
+    EXPECT_EQ(peer_closes, 1) << "our own connect and close drop connections silently";
+}
+
 TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {
     QUdpSocket peer;
     ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));

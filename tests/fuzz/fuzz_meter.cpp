@@ -72,6 +72,12 @@ FuzzMeter::FuzzMeter() {
 }
 
 std::optional<Frame> FuzzMeter::answer(const Frame& request) {
+    std::optional<Frame> reply = reply_to(request);
+    if (reply) reply = testing::answering(request, *reply);
+    return reply;
+}
+
+std::optional<Frame> FuzzMeter::reply_to(const Frame& request) {
     if (request.size() < pdu_at + 5) return std::nullopt;
     const std::uint8_t function = request[pdu_at];
     const int start = request[pdu_at + 1] << 8 | request[pdu_at + 2];

@@ -25,7 +25,8 @@ class FuzzMeter {
   public:
     FuzzMeter();
 
-    // The reply to a request frame of the program; none for bytes that are no request.
+    // The reply to a request frame of the program, with its transaction identifier; none for
+    // bytes that are no request.
     std::optional<testing::Frame> answer(const testing::Frame& request);
 
     // The discovery probe's answer, "<host name>\r\n<MAC address>\r\n", and the address it comes
@@ -36,6 +37,7 @@ class FuzzMeter {
     void set_password_state(float state);
 
   private:
+    std::optional<testing::Frame> reply_to(const testing::Frame& request);
     testing::Frame read_reply(std::uint8_t function, int start, int count) const;
     testing::Frame write_reply(const testing::Frame& request, int start, int count);
     std::uint16_t input_word(int offset) const;

@@ -286,7 +286,7 @@ class ReplyPathSession {
         const Frame frame = socket_.sent[last];
         if (!answerable(last) || frame.size() < modbus::read_request_size) return;
         mark_answered(last);
-        socket_.deliver(testing::exception_reply(frame[7], code));
+        socket_.deliver(testing::answering(frame, testing::exception_reply(frame[7], code)));
     }
 
     std::int64_t time_left_ms() const { return virtual_time_budget_ms - loop_.elapsed_ms(); }

@@ -106,4 +106,33 @@ TEST(MeterSimFaults, DelayOfOneRequestHoldsBackTheRequestsAfterIt) {
     EXPECT_EQ(float_at(registers_in(Pdu(read_back->begin() + 7, read_back->end())), 0), 230.0F);
 }
 
+TEST(MeterSimFaults, RepeatSendsEveryReplyASecondTimeLater) {
+    MeterSimProcess meter({"--repeat", "400"});
+    RawModbusClient client(meter.port());
+
+    client.send_frame(hex_bytes("12 34 00 00 00 06 01 04 00 00 00 02"));
+    const auto reply = client.receive_frame(std::chrono::milliseconds(300));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, hex_bytes("12 34 00 00 00 07 01 04 04 46 EA 62 00"));
+    EXPECT_FALSE(client.receive_frame(std::chrono::milliseconds(50)));
+    EXPECT_EQ(client.receive_frame(), reply) << "the same bytes again";
+
+    client.send_frame(hex_bytes("12 35 00 00 00 06 01 04 00 02 00 02"));
+    const auto next = client.receive_frame(std::chrono::milliseconds(300));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(Frame(next->begin(), next->begin() + 2), hex_bytes("12 35"));
+    EXPECT_EQ(client.receive_frame(), next);
+}
+
+TEST(MeterSimFaults, ZeroTransactionIdAnswersEveryRequestWithIdentifierZero) {
+    MeterSimProcess meter({"--zero-transaction-id"});
+    RawModbusClient client(meter.port());
+
+    EXPECT_EQ(client.exchange_frame(hex_bytes("12 34 00 00 00 06 01 04 00 00 00 02")),
+              hex_bytes("00 00 00 00 00 07 01 04 04 46 EA 62 00"));
+    EXPECT_EQ(client.exchange_frame(hex_bytes("00 07 00 00 00 06 01 04 00 00 03 00")),
+              hex_bytes("00 00 00 00 00 03 01 84 03"))
+        << "exception replies too";
+}
+
 }  // namespace

@@ -149,7 +149,8 @@ TEST(MeterSimLifecycle, UnknownOptionPrintsEveryOption) {
          {"--bind ADDRESS", "--port N", "--discovery-port N", "--no-discovery", "--host-name NAME",
           "--mac TEXT", "--reply-unit N", "--password-state 0|1", "--password NUMBER",
           "--value OFFSET=FLOAT", "--assign K=OFFSET", "--delay-ms N", "--drop-every N",
-          "--exception TARGET:CODE", "--delay TARGET=MS", "--drop TARGET"}) {
+          "--exception TARGET:CODE", "--delay TARGET=MS", "--drop TARGET", "--repeat MS",
+          "--zero-transaction-id"}) {
         EXPECT_NE(run.error_output.find(option), std::string::npos) << option;
     }
 }
@@ -189,6 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"--exception", "6/5:2"},
         std::vector<std::string>{"--exception", "probe:2"},
         std::vector<std::string>{"--delay", "5"}, std::vector<std::string>{"--delay", "probe=soon"},
-        std::vector<std::string>{"--drop", "17/0"}, std::vector<std::string>{"--drop", "3/"}));
+        std::vector<std::string>{"--drop", "17/0"}, std::vector<std::string>{"--drop", "3/"},
+        std::vector<std::string>{"--repeat", "soon"},
+        std::vector<std::string>{"--zero-transaction-id", "1"}));
 
 }  // namespace

@@ -13,9 +13,11 @@ using testing::bytes;
 using testing::exception_reply;
 using testing::float_reply;
 using testing::Frame;
+using testing::numbered;
 using testing::write_echo;
 
 const Frame probe{0x44};
+// The frames before they are numbered: bytes 0 and 1 carry each request's own number.
 const Frame password_state_check = bytes({0, 0, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2});
 const Frame password_1234 =
     bytes({0, 0, 0, 0, 0, 0x0B, 1, 0x10, 0, 0x46, 0, 2, 4, 0x44, 0x9A, 0x40, 0x00});
@@ -103,7 +105,7 @@ TEST_F(NetworkUpdate, TheNextPollTickReadsThePasswordStateAndNothingElse) {
         EXPECT_TRUE(w.ip_address_byte_4.enabled()) << "the IP boxes lie outside the frame";
         loop.advance(1000);
         ASSERT_EQ(sent_count(), sent + 1);
-        EXPECT_EQ(last_sent(), password_state_check);
+        EXPECT_EQ(last_sent(), numbered(password_state_check, 1));
         socket.deliver(exception_reply(3, 4));
         w.read_select.set_value(true);
     }
@@ -112,7 +114,7 @@ TEST_F(NetworkUpdate, TheNextPollTickReadsThePasswordStateAndNothingElse) {
 TEST_F(NetworkUpdate, StateOneWritesTheBlockAtOnceAndItsEchoRestartsTheSearch) {
     update_up_to_password_check();
     socket.deliver(float_reply(1));
-    EXPECT_EQ(last_sent(), meter7_block_write);
+    EXPECT_EQ(last_sent(), numbered(meter7_block_write, 2));
     EXPECT_FALSE(w.Form3.form.visible());
     EXPECT_TRUE(page_enabled());
     EXPECT_TRUE(w.Timer4.enabled()) << "the write is watched";
@@ -140,14 +142,14 @@ TEST_F(NetworkUpdate, StateZeroAsksForThePasswordWhichGoesStraightIntoTheWrite) 
 
     type(w.Form3.form3_password, "1234");
     w.Form3.form3_password_ok.click();
-    EXPECT_EQ(last_sent(), password_1234);
+    EXPECT_EQ(last_sent(), numbered(password_1234, 2));
     EXPECT_FALSE(w.Form3.form.visible());
     EXPECT_EQ(w.Form3.form3_password.text(), "") << "wiped once sent";
     EXPECT_NE(w.enter_4x_value.text(), "1234");
     EXPECT_EQ(w.Timer4.interval(), 1100);
 
     socket.deliver(write_echo(0x0046, 2));
-    EXPECT_EQ(last_sent(), meter7_block_write);
+    EXPECT_EQ(last_sent(), numbered(meter7_block_write, 3));
     EXPECT_FALSE(w.Form4.form.visible());
     EXPECT_TRUE(page_enabled());
 }
@@ -167,7 +169,7 @@ TEST_F(NetworkUpdate, ARefusedPasswordShowsOnlyAuthenticationFailedAndOkAsksAgai
     EXPECT_EQ(w.Form3.form3_password.text(), "");
     type(w.Form3.form3_password, "1234");
     w.Form3.form3_password_ok.click();
-    EXPECT_EQ(last_sent(), password_1234);
+    EXPECT_EQ(last_sent(), numbered(password_1234, 3));
 }
 
 TEST_F(NetworkUpdate, ClosingAuthenticationFailedGivesThePageBackWithoutAProbe) {
@@ -318,7 +320,7 @@ TEST_F(NetworkUpdate, AnExceptionToTheWriteIsShownNotTakenForSuccess) {
     EXPECT_EQ(socket.closes, closes) << "the socket stays open";
     EXPECT_TRUE(page_enabled());
     loop.advance(1000);
-    EXPECT_EQ(last_sent(), meter7_block_write) << "no search restart";
+    EXPECT_EQ(last_sent(), numbered(meter7_block_write, 2)) << "no search restart";
 }
 
 // The watchdog counts from UPDATE, whichever mode's tick sends the check.
@@ -430,7 +432,11 @@ TEST_F(NetworkUpdate, LeavingTheTabEndsTheUpdate) {
         }
     }
     EXPECT_GT(sent_count(), 10U) << "polling runs";
-    EXPECT_EQ(std::count(socket.sent.begin(), socket.sent.end(), password_state_check), 0);
+    EXPECT_EQ(std::ranges::count_if(socket.sent,
+                                    [](const Frame& sent) {
+                                        return testing::unnumbered(sent) == password_state_check;
+                                    }),
+              0);
 }
 
 TEST_F(NetworkUpdate, SearchDevicesEndsTheUpdate) {

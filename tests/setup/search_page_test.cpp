@@ -93,7 +93,7 @@ TEST_F(SearchPage, PickingAMeterReadsItsBlockOnceTheConnectionIsUp) {
     EXPECT_EQ(last_sent(), probe) << "nothing is read before the connection is up";
 
     socket.accept_connection();
-    EXPECT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 6, 1, 3, 0x01, 0x68, 0, 0x10}));
+    EXPECT_EQ(last_sent(), bytes({0, 1, 0, 0, 0, 6, 1, 3, 0x01, 0x68, 0, 0x10}));
 
     answer_block(
         network_block({192, 168, 1, 255, 255, 255, 255, 0, 192, 168, 1, 1}, 502, "METER7"));

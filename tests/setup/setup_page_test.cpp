@@ -29,7 +29,7 @@ class SetupPage : public testing::SetupPagesFixture {
 TEST_F(SetupPage, ReadingAParameterShowsItsValueAndSuccess) {
     setup_page_with(password);
     w.SEND.click();
-    EXPECT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2}));
+    EXPECT_EQ(last_sent(), bytes({0, 1, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2}));
     EXPECT_EQ(w.Timer4.interval(), 1300);
     EXPECT_TRUE(w.Timer4.enabled());
 
@@ -48,7 +48,7 @@ TEST_F(SetupPage, ANaNReadsAsTheCodecsMarker) {
 
 TEST_F(SetupPage, WritingSendsTheSingleAndTheEchoKeepsTheTypedValue) {
     send_write(system_voltage, "230");
-    EXPECT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 0x0B, 1, 0x10, 0, 6, 0, 2, 4, 0x43, 0x66, 0, 0}));
+    EXPECT_EQ(last_sent(), bytes({0, 1, 0, 0, 0, 0x0B, 1, 0x10, 0, 6, 0, 2, 4, 0x43, 0x66, 0, 0}));
     EXPECT_TRUE(w.Timer4.enabled()) << "the write is watched like the read";
 
     socket.deliver(write_echo(0x0006, 2));
@@ -60,7 +60,7 @@ TEST_F(SetupPage, WritingSendsTheSingleAndTheEchoKeepsTheTypedValue) {
 TEST_F(SetupPage, AWriteSentAgainIsStillWatched) {
     send_write(system_voltage, "230");
     w.SEND.click();
-    ASSERT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 0x0B, 1, 0x10, 0, 6, 0, 2, 4, 0x43, 0x66, 0, 0}));
+    ASSERT_EQ(last_sent(), bytes({0, 1, 0, 0, 0, 0x0B, 1, 0x10, 0, 6, 0, 2, 4, 0x43, 0x66, 0, 0}));
     EXPECT_TRUE(w.Timer4.enabled());
 
     loop.advance(1300);
@@ -214,7 +214,7 @@ TEST_F(SetupPage, SendSendsThisPagesRequestWhateverAnotherPageLeftPending) {
     setup_page_with(password);
     w.mapping.uar_read_pending = true;
     w.SEND.click();
-    EXPECT_EQ(last_sent(), bytes({0, 0, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2}));
+    EXPECT_EQ(last_sent(), bytes({0, 1, 0, 0, 0, 6, 1, 3, 0, 0x46, 0, 2}));
 }
 
 TEST_F(SetupPage, ASendThatFailsIsReportedAndThePageEnteredAgain) {

@@ -33,6 +33,18 @@ Frame exception_reply(std::uint8_t function, std::uint8_t code) {
     return modbus_frame({static_cast<std::uint8_t>(function | 0x80), code});
 }
 
+Frame numbered(Frame frame, std::uint16_t id) {
+    frame[0] = static_cast<std::uint8_t>(id >> 8);
+    frame[1] = static_cast<std::uint8_t>(id & 0xFF);
+    return frame;
+}
+
+Frame answering(const Frame& request, Frame reply) {
+    reply[0] = request[0];
+    reply[1] = request[1];
+    return reply;
+}
+
 Frame meter_reply(const Frame& request) {
     if (request.size() != 12) throw std::invalid_argument("not a read request");
     const std::uint8_t function = request[7];
@@ -50,7 +62,7 @@ Frame meter_reply(const Frame& request) {
             }
         }
     }
-    return read_reply(function, data);
+    return answering(request, read_reply(function, data));
 }
 
 }  // namespace tarvik::testing

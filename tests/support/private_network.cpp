@@ -1,5 +1,7 @@
 #include "support/private_network.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
@@ -85,6 +87,11 @@ void enter_private_network() {
     try {
         enter_private_network();
         report = body();
+        // A failure recorded in here (a Qt warning, say) would otherwise end with the child.
+        if (::testing::Test::HasFailure()) {
+            code = failed_exit;
+            report += " (a failure was recorded in the private network)";
+        }
     } catch (const NamespaceRefused& refusal) {
         code = refused_exit;
         report = refusal.what();

@@ -28,8 +28,9 @@ class ScriptedSocket : public Socket {
         ++closes;
         connected = false;
     }
+    // As on a real socket, TCP bytes go out only on a connection (or one being made).
     bool send(std::span<const std::uint8_t> bytes) override {
-        if (fail_sends) return false;
+        if (fail_sends || (protocol_ == SocketProtocol::tcp && !connected)) return false;
         sent.emplace_back(bytes.begin(), bytes.end());
         return true;
     }
@@ -44,6 +45,11 @@ class ScriptedSocket : public Socket {
     void refuse_connection() {
         connected = false;
         if (on_connect_failed) on_connect_failed();
+    }
+    // The meter closes the connection that was up (it restarts, say).
+    void close_from_meter() {
+        connected = false;
+        if (on_peer_closed) on_peer_closed();
     }
 
     std::vector<Bytes> sent;

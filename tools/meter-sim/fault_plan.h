@@ -9,8 +9,8 @@
 
 namespace meter_sim {
 
-// The misbehaviour asked for on the command line: slow replies, lost requests and exception
-// replies, so a client's timeouts and error paths can be tried against the simulator.
+// The misbehaviour asked for on the command line: slow, lost, repeated and unnumbered replies and
+// exception replies, so a client's timeouts and error paths can be tried against the simulator.
 class FaultPlan {
   public:
     explicit FaultPlan(FaultOptions options);
@@ -20,6 +20,9 @@ class FaultPlan {
 
     std::chrono::milliseconds reply_delay(const ModbusRequest& request) const;
     std::optional<std::uint8_t> forced_exception(const ModbusRequest& request) const;
+
+    std::optional<std::chrono::milliseconds> repeat_after() const { return options_.repeat_after; }
+    bool zero_transaction_id() const { return options_.zero_transaction_id; }
 
     bool drops_probes() const { return options_.drop_probes; }
     std::chrono::milliseconds probe_delay() const { return options_.probe_delay; }

@@ -31,6 +31,12 @@ ModbusServer::ModbusServer(const SimulatorOptions& options, MeterRegisters& regi
     if (!context_) {
         throw std::system_error(errno, std::generic_category(), "modbus_new_tcp");
     }
+    std::array<int, 2> pair{};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair.data()) != 0) {
+        throw std::system_error(errno, std::generic_category(), "socketpair");
+    }
+    capture_sender_ = UniqueFd(pair[0]);
+    capture_receiver_ = UniqueFd(pair[1]);
     loop_.watch(listener_.get(), [this] { accept_client(); });
 }
 
@@ -45,6 +51,7 @@ void ModbusServer::accept_client() {
         return;  // the client gave up before we took it; wait for the next
     }
     client_ = UniqueFd(fd);
+    ++client_number_;
     modbus_set_socket(context_.get(), fd);
     loop_.unwatch(listener_.get());
     loop_.watch(fd, [this] { serve_request(); });
@@ -83,6 +90,25 @@ void ModbusServer::end_connection() {
 }
 
 void ModbusServer::answer(std::span<std::uint8_t> frame) {
+    std::vector<std::uint8_t> reply = captured_reply(frame);
+    if (reply.size() < 2) {
+        return;
+    }
+    if (faults_.zero_transaction_id()) {
+        reply[0] = 0;
+        reply[1] = 0;
+    }
+    send_to_client(reply);
+    if (const auto repeat_after = faults_.repeat_after()) {
+        loop_.call_after(*repeat_after, [this, reply, client = client_number_] {
+            if (client == client_number_ && client_.valid()) {
+                send_to_client(reply);
+            }
+        });
+    }
+}
+
+std::vector<std::uint8_t> ModbusServer::captured_reply(std::span<std::uint8_t> frame) {
     const int header_length = modbus_get_header_length(context_.get());
     const ModbusRequest request = parse_request(frame, header_length);
     auto exception = faults_.forced_exception(request);
@@ -96,18 +122,34 @@ void ModbusServer::answer(std::span<std::uint8_t> frame) {
     if (reply_unit_) {
         frame[static_cast<std::size_t>(header_length) - 1] = *reply_unit_;
     }
+    modbus_set_socket(context_.get(), capture_sender_.get());
     if (exception) {
         modbus_reply_exception(context_.get(), frame.data(), *exception);
-        return;
+    } else {
+        registers_.refresh_mapped_values();
+        modbus_reply(context_.get(), frame.data(), static_cast<int>(frame.size()),
+                     registers_.mapping());
+        registers_.restore_password_state();
+        if (request.writes(network_parameters.first, network_parameters.count)) {
+            // The meter keeps serving on its own address; tests read this line to see the write.
+            std::cerr << registers_.network_settings().describe() << std::endl;
+        }
     }
-    registers_.refresh_mapped_values();
-    modbus_reply(context_.get(), frame.data(), static_cast<int>(frame.size()),
-                 registers_.mapping());
-    registers_.restore_password_state();
-    if (request.writes(network_parameters.first, network_parameters.count)) {
-        // The meter keeps serving on its own address; tests read this line to see the write.
-        std::cerr << registers_.network_settings().describe() << std::endl;
+    modbus_set_socket(context_.get(), client_.get());
+
+    std::vector<std::uint8_t> reply;
+    std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> chunk{};
+    ssize_t received = 0;
+    while ((received = ::recv(capture_receiver_.get(), chunk.data(), chunk.size(), MSG_DONTWAIT)) >
+           0) {
+        reply.insert(reply.end(), chunk.begin(), chunk.begin() + received);
     }
+    return reply;
+}
+
+void ModbusServer::send_to_client(const std::vector<std::uint8_t>& reply) {
+    // A client that has gone simply misses the reply.
+    ::send(client_.get(), reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
 }  // namespace meter_sim

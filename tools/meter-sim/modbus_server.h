@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "event_loop.h"
 #include "fault_plan.h"
@@ -38,6 +39,9 @@ class ModbusServer {
     void serve_request();
     void end_connection();
     void answer(std::span<std::uint8_t> frame);
+    // Has libmodbus answer the request into the capture pair and returns the reply's bytes.
+    std::vector<std::uint8_t> captured_reply(std::span<std::uint8_t> frame);
+    void send_to_client(const std::vector<std::uint8_t>& reply);
 
     EventLoop& loop_;
     MeterRegisters& registers_;
@@ -46,6 +50,12 @@ class ModbusServer {
     std::unique_ptr<modbus_t, ContextDeleter> context_;
     UniqueFd listener_;
     UniqueFd client_;
+    // libmodbus writes a reply straight to its socket: it is given the capture pair's sending
+    // end, so the reply can be altered and sent again before it goes to the client.
+    UniqueFd capture_sender_;
+    UniqueFd capture_receiver_;
+    // Counts the clients taken, so that a repeat never reaches a later client.
+    unsigned client_number_ = 0;
     std::uint16_t port_ = 0;
 };
 

@@ -154,6 +154,14 @@ void set_drop_every(SimulatorOptions& options, std::string_view value) {
     }
 }
 
+void set_repeat(SimulatorOptions& options, std::string_view value) {
+    options.faults.repeat_after = parse_delay(value);
+}
+
+void answer_with_transaction_id_zero(SimulatorOptions& options, std::string_view) {
+    options.faults.zero_transaction_id = true;
+}
+
 void add_exception(SimulatorOptions& options, std::string_view value) {
     const auto [target, code] = split_at(value, ':');
     const auto exception_code = parse_unsigned(code, 0xFF, "exception code");
@@ -229,6 +237,12 @@ constexpr std::array known_options{
                 add_delay},
     KnownOption{"--drop", "TARGET", "leave requests of TARGET unanswered (probe: discovery probes)",
                 add_drop},
+    KnownOption{"--repeat", "MS",
+                "send every Modbus reply a second time MS milliseconds after the first",
+                set_repeat},
+    KnownOption{"--zero-transaction-id", "",
+                "answer every Modbus request with transaction identifier 0",
+                answer_with_transaction_id_zero},
 };
 
 const KnownOption& known_option(std::string_view option) {

@@ -45,6 +45,10 @@ struct FaultOptions {
     std::vector<RequestTarget> drops;
     std::chrono::milliseconds probe_delay{0};
     bool drop_probes = false;
+    // Every Modbus reply goes out a second time this long after the first.
+    std::optional<std::chrono::milliseconds> repeat_after;
+    // Every Modbus reply carries transaction identifier 0, whatever the request's.
+    bool zero_transaction_id = false;
 };
 
 struct SimulatorOptions {

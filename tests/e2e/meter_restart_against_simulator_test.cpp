@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "assignable/mapping_rows.h"
+#include "qt_window_fixture.h"
+#include "support/meter_sim_process.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::run_events_until;
+
+constexpr int system_current = 3;
+
+// The meter restarts between two presses, as when it is switched off and on: the program sees
+// the connection closed and connects afresh for the next request.
+class MeterRestart : public testing::QtWindowFixture {
+  protected:
+    void address(const MeterSimProcess& meter) {
+        w.txtHost.set_text("127.0.0.1");
+        w.txtPort.set_text(std::to_string(meter.port()));
+    }
+
+    // The meter goes away and comes back on the same port; a moment passes, as before a press.
+    static void restart(MeterSimProcess& meter) {
+        meter.restart();
+        run_events_until([] { return false; }, 300ms);
+    }
+
+    bool read_setup_parameter() {
+        w.Combo1.set_list_index(system_current);
+        w.read_select.set_value(true);
+        w.SEND.click();
+        return run_events_until(
+            [&] {
+                return w.transaction.text() == "Successful transaction" || !dialogs.shown.empty();
+            },
+            5s);
+    }
+
+    bool read_assignments() {
+        w.read.click();
+        return run_events_until(
+            [&] { return row_selector(w, 1).list_index() != -1 || !dialogs.shown.empty(); }, 5s);
+    }
+
+    bool write_assignment() {
+        row_check_box(w, 1).set_value(1);
+        row_selector(w, 1).set_list_index(3);
+        row_check_box(w, 2).set_value(1);
+        row_selector(w, 2).set_list_index(4);
+        w.write.click();
+        return run_events_until(
+            [&] { return row_check_box(w, 1).value() == 0 || !dialogs.shown.empty(); }, 5s);
+    }
+};
+
+TEST_F(MeterRestart, Tab0SendsTheFirstReadAfterTheRestartThrough) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_read_write_4x);
+    address(meter);
+    ASSERT_TRUE(read_setup_parameter());
+    ASSERT_TRUE(dialogs.shown.empty());
+
+    for (int restarts = 1; restarts <= 3; ++restarts) {
+        restart(meter);
+        ASSERT_TRUE(read_setup_parameter()) << "restart " << restarts;
+        EXPECT_EQ(w.transaction.text(), "Successful transaction");
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    }
+}
+
+// The read goes out while the connect to the stopped meter is being refused: the missing reply is
+// reported, and Qt is never asked to write into the refused socket (which it warns of).
+TEST_F(MeterRestart, Tab0ReportsAReadSentWhileTheMeterIsDown) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_read_write_4x);
+    address(meter);
+    ASSERT_TRUE(read_setup_parameter());
+
+    meter.stop();
+    run_events_until([] { return false; }, 300ms);
+    ASSERT_TRUE(read_setup_parameter());
+    ASSERT_EQ(dialogs.shown.size(), 1U);
+    EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
+}
+
+TEST_F(MeterRestart, Tab3ReadsAndWritesAtTheFirstPressAfterTheRestart) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    address(meter);
+    ASSERT_TRUE(read_assignments());
+    ASSERT_TRUE(dialogs.shown.empty());
+
+    restart(meter);
+    ASSERT_TRUE(read_assignments());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_EQ(row_selector(w, 1).text(), "Volts 1 - 0x0000");
+
+    restart(meter);
+    ASSERT_TRUE(write_assignment());
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+}
+
+}  // namespace
+}  // namespace tarvik
