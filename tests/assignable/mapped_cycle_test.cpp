@@ -15,7 +15,9 @@
 namespace tarvik {
 namespace {
 
+using testing::answering;
 using testing::Frame;
+using testing::unnumbered;
 using testing::XlsBook;
 using testing::XlsRow;
 
@@ -77,30 +79,30 @@ class MappedCycle : public testing::WindowFixture {
 
     void meet(const Frame& request) {
         if (!meter_present) return;
-        if (request == word_read) {
-            socket.deliver(words_reply());
-        } else if (request == mapped_read) {
+        if (unnumbered(request) == word_read) {
+            socket.deliver(answering(request, words_reply()));
+        } else if (unnumbered(request) == mapped_read) {
             const Fate fate = fates.empty() ? Fate::answer : fates.front();
             if (!fates.empty()) fates.pop_front();
-            meet_mapped_read(fate);
+            meet_mapped_read(request, fate);
         }
     }
 
-    void meet_mapped_read(Fate fate) {
+    void meet_mapped_read(const Frame& request, Fate fate) {
         switch (fate) {
             case Fate::answer:
-                socket.deliver(values_reply());
+                socket.deliver(answering(request, values_reply()));
                 break;
             case Fate::drop:
                 break;
             case Fate::refuse_0b:
-                socket.deliver(testing::exception_reply(4, 0x0B));
+                socket.deliver(answering(request, testing::exception_reply(4, 0x0B)));
                 break;
             case Fate::refuse_04:
-                socket.deliver(testing::exception_reply(4, 0x04));
+                socket.deliver(answering(request, testing::exception_reply(4, 0x04)));
                 break;
             case Fate::answer_as_unit_7: {
-                Frame reply = values_reply();
+                Frame reply = answering(request, values_reply());
                 reply[6] = 7;
                 socket.deliver(reply);
                 break;
@@ -157,7 +159,7 @@ class MappedCycle : public testing::WindowFixture {
     std::vector<std::size_t> requests_equal_to(const Frame& frame) const {
         std::vector<std::size_t> at;
         for (std::size_t k = 0; k < socket.sent.size(); ++k) {
-            if (socket.sent[k] == frame) at.push_back(k);
+            if (unnumbered(socket.sent[k]) == frame) at.push_back(k);
         }
         return at;
     }
@@ -282,7 +284,7 @@ TEST_F(MappedCycle, WithoutConnectTheWordsAreReadBeforeAnyValueIsShown) {
     run_meter(3000);
 
     ASSERT_FALSE(socket.sent.empty());
-    EXPECT_EQ(socket.sent.front(), word_read);
+    EXPECT_EQ(unnumbered(socket.sent.front()), word_read);
     EXPECT_EQ(w.ListView6.cell(1, 1), "Volts1");
     EXPECT_EQ(w.ListView6.cell(1, 2), "-");
     EXPECT_EQ(w.ListView6.cell(121, 5), "Sag1 min/hr");
@@ -299,8 +301,8 @@ TEST_F(MappedCycle, AfterAReconnectTheWordsAreReadAgainBeforeTheValues) {
     run_meter(15000);
 
     ASSERT_GT(socket.sent.size(), dropped + 2);
-    EXPECT_EQ(socket.sent[dropped + 1], word_read);
-    EXPECT_EQ(socket.sent[dropped + 2], mapped_read);
+    EXPECT_EQ(unnumbered(socket.sent[dropped + 1]), word_read);
+    EXPECT_EQ(unnumbered(socket.sent[dropped + 2]), mapped_read);
 }
 
 TEST_F(MappedCycle, AssignmentsWrittenOnTab3AreReadBeforeTab7ShowsAValue) {
@@ -316,7 +318,8 @@ TEST_F(MappedCycle, AssignmentsWrittenOnTab3AreReadBeforeTab7ShowsAValue) {
     row_selector(w, 2).set_list_index(0);
     w.write.click();
     ASSERT_EQ(socket.sent.back()[7], 0x10);
-    socket.deliver(testing::modbus_frame({0x10, 0x22, 0x00, 0x00, 0x02}));
+    socket.deliver(
+        answering(socket.sent.back(), testing::modbus_frame({0x10, 0x22, 0x00, 0x00, 0x02})));
     answered = socket.sent.size();
     words[0] = current1;
     words[1] = volts1;
@@ -327,7 +330,7 @@ TEST_F(MappedCycle, AssignmentsWrittenOnTab3AreReadBeforeTab7ShowsAValue) {
     run_meter(3000);
 
     ASSERT_GT(socket.sent.size(), entered);
-    EXPECT_EQ(socket.sent[entered], word_read);
+    EXPECT_EQ(unnumbered(socket.sent[entered]), word_read);
     EXPECT_EQ(w.ListView6.cell(121, 6), "-");
     EXPECT_EQ(w.ListView6.cell(4, 1), "Current1");
     EXPECT_EQ(w.ListView6.cell(4, 2), mapped_value_text(0));

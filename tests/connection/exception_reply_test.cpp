@@ -69,7 +69,7 @@ class LoggedExceptions : public testing::PollingFixture,
 TEST_P(LoggedExceptions, EachParameterOfTheRefusedBlockGetsARowWithTheException) {
     connect_on(tab_read_only_3x);
     send_block_unanswered(2);
-    socket.deliver(exception_reply(4, GetParam().code));
+    answer_last_sent(exception_reply(4, GetParam().code));
     run_meter(150);
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();

@@ -14,6 +14,7 @@ using testing::exception_reply;
 using testing::float_reply;
 using testing::Frame;
 using testing::numbered;
+using testing::unnumbered;
 using testing::write_echo;
 
 const Frame probe{0x44};
@@ -234,7 +235,7 @@ TEST_F(NetworkUpdate, ThePasswordBoxTakesDigitsUpTo9999WhateverTheirLength) {
     EXPECT_EQ(warning_texts(),
               std::vector<std::string>{"Password should not be of more than 4 characters"});
     w.Form3.form3_password_ok.click();
-    EXPECT_EQ(last_sent(), password_1234);
+    EXPECT_EQ(unnumbered(last_sent()), password_1234);
 }
 
 // The password goes only to the meter UPDATE connected to, over that very connection.
@@ -295,7 +296,7 @@ TEST_F(NetworkUpdate, AWriteWithoutItsEchoIsReportedUnconfirmedAndTheSearchStart
         SCOPED_TRACE(c.name);
         update_up_to_password_check();
         socket.deliver(float_reply(1));
-        ASSERT_EQ(last_sent(), meter7_block_write);
+        ASSERT_EQ(unnumbered(last_sent()), meter7_block_write);
         dialogs.shown.clear();
         c.no_echo();
         EXPECT_TRUE(w.error_in_scan.visible());
@@ -332,7 +333,7 @@ TEST_F(NetworkUpdate, NoReplyToTheStateCheckWithin1100MsOfUpdateRestartsTheSearc
         fill_network_boxes();
         w.update.click();
         loop.advance(1099);
-        ASSERT_EQ(last_sent(), password_state_check);
+        ASSERT_EQ(unnumbered(last_sent()), password_state_check);
         EXPECT_TRUE(w.setup.network_update_pending);
         loop.advance(1);
         EXPECT_EQ(last_sent(), probe);
@@ -410,7 +411,7 @@ TEST_F(NetworkUpdate, EveryEndOfTheUpdateGivesThePageBack) {
         EXPECT_TRUE(w.update.enabled());
         w.update.click();
         loop.advance(w.Timer1.interval());
-        EXPECT_EQ(last_sent(), password_state_check);
+        EXPECT_EQ(unnumbered(last_sent()), password_state_check);
         socket.deliver(float_reply(2));
         dialogs.shown.clear();
     }
@@ -432,10 +433,9 @@ TEST_F(NetworkUpdate, LeavingTheTabEndsTheUpdate) {
         }
     }
     EXPECT_GT(sent_count(), 10U) << "polling runs";
-    EXPECT_EQ(std::ranges::count_if(socket.sent,
-                                    [](const Frame& sent) {
-                                        return testing::unnumbered(sent) == password_state_check;
-                                    }),
+    EXPECT_EQ(std::ranges::count_if(
+                  socket.sent,
+                  [](const Frame& sent) { return unnumbered(sent) == password_state_check; }),
               0);
 }
 
