@@ -134,7 +134,8 @@ TEST_F(SaveAs, AsNewFromManySavesAtOnceKeepsEveryOneWhole) {
     std::vector<std::filesystem::path> saved(saves);
     std::vector<std::thread> threads;
     for (int n = 0; n < saves; ++n) {
-        threads.emplace_back([&, n] { saved[n] = books[n]->save_as_new(folder_ / "same.xls"); });
+        threads.emplace_back(
+            [&, n] { saved[n] = books[n]->save_as_new(folder_ / "same.xls").path; });
     }
     for (std::thread& thread : threads) thread.join();
 
@@ -157,7 +158,7 @@ TEST_F(SaveAs, AsNewTakesTheNextNameWhenTheFileAppearsWhileSaving) {
     const auto taken = saving.commit_without_replacing(
         [&](int attempt) { return attempt == 0 ? file : folder_ / "log_1.xls"; });
 
-    EXPECT_EQ(taken, folder_ / "log_1.xls");
+    EXPECT_EQ(taken.path, folder_ / "log_1.xls");
     std::ifstream theirs(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
 }
