@@ -15,10 +15,13 @@ class SaveError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Which file a name leads to: a file replaced by another under the same name is another file.
+// Which file a name leads to: a file replaced by another under the same name is another file,
+// even when it is given the inode number the removed one had.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::uint64_t size = 0;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
