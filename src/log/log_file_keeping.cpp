@@ -37,7 +37,8 @@ void take_in_saves(MainWindow& w) {
         }
         ++next;
     }
-    // The unsaved logs that were saved are the first ones: later ones were kept since.
+    // The saves covered the logs unsaved when they started, which come first in the list; a log
+    // kept since has no outcome yet.
     std::vector<UnsavedLog> still_unsaved;
     for (std::size_t i = 0; i < w.log.unsaved_logs.size(); ++i) {
         UnsavedLog& log = w.log.unsaved_logs[i];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "connection/tab_reminders.h"
 #include "connection/window_events.h"
 #include "support/meter_sim_process.h"
 #include "support/recording_dialogs.h"
@@ -75,13 +76,9 @@ class WindowLayout {
   public:
     WindowLayout() { open_main_window(model_); }
 
-    // The centre of a control on the window, or of a control inside a frame on a tab page.
-    std::string centre(const Control& control, const Control* frame = nullptr) const {
-        TwipsRect at = control.rect();
-        if (frame != nullptr) {
-            at.left += frame->rect().left + model_.SSTab1.rect().left;
-            at.top += frame->rect().top + model_.SSTab1.rect().top;
-        }
+    // The centre of a control of the connection bar.
+    std::string centre(const Control& control) const {
+        const TwipsRect at = control.rect();
         return pixels(at.left + at.width / 2) + " " + pixels(at.top + at.height / 2);
     }
     // A point on the first tab's caption.
@@ -89,7 +86,7 @@ class WindowLayout {
         return pixels(model_.SSTab1.rect().left + 225) + " " +
                pixels(model_.SSTab1.rect().top + 180);
     }
-    // Left of the centre: on the button of an option button.
+    // The button of an option button in a frame of a tab page.
     std::string option_button(const Control& option, const Control& frame) const {
         const TwipsRect at = option.rect();
         return pixels(frame.rect().left + model_.SSTab1.rect().left + at.left + 150) + " " +
@@ -155,7 +152,8 @@ class StopSignal : public ::testing::TestWithParam<SignalCase> {
         // there Ctrl+Tab goes to the next tab.
         click(layout.first_tab());
         click(layout.option_button(w.read_select, w.Frame2));
-        add({"key", "ctrl+Tab", "sleep", "1", "key", "Return", "sleep", "0.5"});
+        const std::string reminder = tab_reminder(tab_read_only_3x).title;
+        add({"key", "ctrl+Tab", "shown", reminder, "key", "Return", "gone", reminder});
         click(layout.centre(w.cmdConnect));
         return steps;
     }
@@ -195,8 +193,9 @@ TEST_P(StopSignal, EndsTheProgramAsClosingTheWindowDoesWithTheLogSavedWhole) {
     std::this_thread::sleep_for(3s);
 
     program.send(GetParam().signal);
-    EXPECT_EQ(program.wait(30s), 128 + GetParam().signal) << file_text(folder / "program.log");
+    EXPECT_EQ(program.wait(30s), 128 + GetParam().signal) << "ended by the signal";
 
+    EXPECT_EQ(file_text(folder / "program.log"), "") << "it warns of nothing, Qt included";
     ASSERT_EQ(logs().size(), 1u);
     const testing::XlsBook book = testing::read_xls(logs().front());
     EXPECT_TRUE(book.warnings.empty());

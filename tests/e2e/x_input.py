@@ -3,13 +3,15 @@
     x_input.py COMMAND ...
 
 Commands, run in order:
-    window TITLE      wait (up to 20 s) for a top-level window named TITLE; later positions count
-                      from its top left corner
+    window TITLE      wait (up to 20 s) for a window named TITLE; later positions count from its
+                      top left corner
+    shown TITLE       wait (up to 20 s) for a window named TITLE to be shown
+    gone TITLE        wait (up to 20 s) until no window named TITLE is shown
     click X Y         press and release the left button at X, Y
     type TEXT         type TEXT (letters, digits and ".")
     key NAME          press and release a key named as X names it ("Return", "Right", "ctrl+a")
     sleep SECONDS
-Exits 2 when the display, libX11 or libXtst is missing, 1 when a window does not appear.
+Exits 2 when the display, libX11 or libXtst is missing, 1 when a wait ends unmet.
 """
 import ctypes
 import ctypes.util
@@ -47,6 +49,24 @@ x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XFree.argtypes = [ctypes.c_void_p]
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("c_class", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2
+x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                     ctypes.POINTER(XWindowAttributes)]
 xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_ulong]
 xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
@@ -80,30 +100,40 @@ def name_of(window):
     return name.value.decode("utf-8", "replace")
 
 
+def shown(window):
+    attributes = XWindowAttributes()
+    return (x11.XGetWindowAttributes(display, window, ctypes.byref(attributes))
+            and attributes.map_state == IS_VIEWABLE)
+
+
 def find_window(title):
     pending = [root]
     while pending:
         window = pending.pop()
-        if name_of(window) == title:
+        if name_of(window) == title and shown(window):
             return window
         pending.extend(children(window))
     return None
 
 
-def wait_for_window(title):
+def wait_until(met, what):
     deadline = time.time() + 20
     while time.time() < deadline:
-        window = find_window(title)
-        if window is not None:
-            x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
-            x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x),
-                                      ctypes.byref(y), ctypes.byref(child))
-            origin[:] = [x.value, y.value]
-            time.sleep(1)  # let it draw and take input
-            return
+        found = met()
+        if found:
+            time.sleep(0.5)  # let it draw and take input
+            return found
         time.sleep(0.1)
-    sys.stderr.write("no window named %r\n" % title)
+    sys.stderr.write("waited in vain for %s\n" % what)
     sys.exit(1)
+
+
+def take_origin(title):
+    window = wait_until(lambda: find_window(title), "the window %r" % title)
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                              ctypes.byref(child))
+    origin[:] = [x.value, y.value]
 
 
 def click(x, y):
@@ -141,7 +171,7 @@ def type_text(text):
 
 
 def main(arguments):
-    commands = {"window": 1, "click": 2, "type": 1, "key": 1, "sleep": 1}
+    commands = {"window": 1, "shown": 1, "gone": 1, "click": 2, "type": 1, "key": 1, "sleep": 1}
     while arguments:
         command = arguments[0]
         count = commands.get(command)
@@ -150,7 +180,11 @@ def main(arguments):
             sys.exit(2)
         values, arguments = arguments[1:1 + count], arguments[1 + count:]
         if command == "window":
-            wait_for_window(values[0])
+            take_origin(values[0])
+        elif command == "shown":
+            wait_until(lambda: find_window(values[0]), "the window %r" % values[0])
+        elif command == "gone":
+            wait_until(lambda: find_window(values[0]) is None, "%r to go" % values[0])
         elif command == "click":
             click(int(values[0]), int(values[1]))
         elif command == "type":

@@ -63,9 +63,8 @@ std::size_t CellStore::memory_bytes() const {
 }
 
 MergedCells::MergedCells(const CellStore::Snapshot& snapshot) : numbers_(snapshot.numbers_) {
-    const std::size_t count = snapshot.entries_.size();
-    entries_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) entries_.push_back(snapshot.entries_[i]);
+    entries_.reserve(snapshot.entries_.size());
+    snapshot.entries_.append_to(entries_);
     if (!std::is_sorted(entries_.begin(), entries_.end(), by_position)) {
         std::stable_sort(entries_.begin(), entries_.end(), by_position);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -19,6 +20,13 @@ class ChunkedArray {
         std::size_t size() const { return size_; }
         const T& operator[](std::size_t index) const {
             return chunks_[index / chunk_size][index % chunk_size];
+        }
+        // Appends the view's items to `out`, a chunk at a time.
+        void append_to(std::vector<T>& out) const {
+            for (std::size_t first = 0; first < size_; first += chunk_size) {
+                const T* chunk = chunks_[first / chunk_size].get();
+                out.insert(out.end(), chunk, chunk + std::min(chunk_size, size_ - first));
+            }
         }
 
       private:
