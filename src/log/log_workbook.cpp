@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "log/log_blocks.h"
+#include "log/log_file_keeping.h"
 #include "log/log_save.h"
 #include "platform/workbook/application.h"
 #include "window/main_window.h"
@@ -12,6 +13,19 @@ namespace tarvik {
 namespace {
 
 constexpr int hour_tick_ms = 36000;
+
+void close_log(MainWindow& w, AfterFailure after) {
+    if (w.log.log_workbook != nullptr) {
+        write_connection_end_block(w);
+        save_and_quit_log(w, after);
+    }
+    w.log.log_closed = true;
+    w.log.log_workbook_needed = true;
+    w.log.log_sheet_index = 1;
+    w.log.log_row = 1;
+    w.log.log_name_edited = false;
+    w.log.log_connection_active = false;
+}
 
 }  // namespace
 
@@ -27,7 +41,7 @@ void open_log_workbook(MainWindow& w) {
     w.log.log_location = w.excel_address.text();
     std::error_code ignored;
     std::filesystem::create_directories(w.log_folder, ignored);
-    check_log_destination(w);
+    start_keeping_log_file(w);
 }
 
 void connection_start_timing(MainWindow& w) {
@@ -36,20 +50,12 @@ void connection_start_timing(MainWindow& w) {
 }
 
 void closing_timing(MainWindow& w) {
-    if (w.log.log_workbook != nullptr) {
-        write_connection_end_block(w);
-        save_and_quit_log(w);
-    }
-    w.log.log_closed = true;
-    w.log.log_workbook_needed = true;
-    w.log.log_sheet_index = 1;
-    w.log.log_row = 1;
-    w.log.log_name_edited = false;
-    w.log.log_connection_active = false;
+    close_log(w, AfterFailure::saved_again);
 }
 
 void close_log_at_exit(MainWindow& w) {
-    if (w.log.log_workbook != nullptr) closing_timing(w);
+    if (w.log.log_workbook != nullptr) close_log(w, AfterFailure::lost);
+    save_unsaved_logs_at_exit(w);
 }
 
 }  // namespace tarvik

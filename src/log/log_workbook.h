@@ -4,7 +4,8 @@ namespace tarvik {
 
 struct MainWindow;
 
-// Opens a new hidden log workbook on worksheet log_sheet_index and starts the hourly tick.
+// Opens a new hidden log workbook on worksheet log_sheet_index, starts the hourly tick and
+// starts keeping its file on disk.
 void open_log_workbook(MainWindow& w);
 
 // Writes the connection start block below the last row written.
@@ -13,7 +14,8 @@ void connection_start_timing(MainWindow& w);
 // Writes the end block, saves the workbook under the "Location:" box's name and closes it.
 void closing_timing(MainWindow& w);
 
-// A window close that goes ahead ends and saves an open log, so nothing logged is lost at exit.
+// A window close that goes ahead ends and saves an open log, and saves the closed logs no place
+// has taken yet, so nothing logged is lost at exit that any place can take.
 void close_log_at_exit(MainWindow& w);
 
 }  // namespace tarvik

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -13,6 +14,7 @@
 #include "qt/qt_dialogs.h"
 #include "qt/qt_scheduler.h"
 #include "qt/qt_socket.h"
+#include "qt/stop_signals.h"
 #include "window/main_window.h"
 
 namespace {
@@ -23,13 +25,32 @@ tarvik::ScreenSize screen_size() {
             screen.height() * tarvik::qt::twips_per_pixel};
 }
 
-}  // namespace
+// Message boxes, until a signal ends the program: nobody may be there to close a box then, so
+// what the window would say goes to standard error instead.
+class ProgramDialogs : public tarvik::Dialogs {
+  public:
+    void set_parent(QWidget* parent) { boxes_.set_parent(parent); }
+    void write_to_standard_error() { to_standard_error_ = true; }
 
-int main(int argc, char** argv) {
+    void warning(const std::string& caption, const std::string& text) override {
+        if (to_standard_error_) {
+            std::cerr << caption << ": " << text << '\n';
+        } else {
+            boxes_.warning(caption, text);
+        }
+    }
+
+  private:
+    tarvik::qt::QtDialogs boxes_;
+    bool to_standard_error_ = false;
+};
+
+// Runs the program; `stopped_by` is the signal that ended it, or 0.
+int run(int argc, char** argv, int& stopped_by) {
     QApplication app(argc, argv);
     tarvik::qt::QtScheduler scheduler;
     tarvik::qt::QtClock clock;
-    tarvik::qt::QtDialogs dialogs;
+    ProgramDialogs dialogs;
     tarvik::qt::QtSocket socket;
     const std::filesystem::path log_folder =
         std::filesystem::path(QDir::homePath().toStdString()) / "TARVIK_LOG_FILES";
@@ -50,6 +71,25 @@ int main(int argc, char** argv) {
     }
     tarvik::qt::MainWindowView view(window);
     dialogs.set_parent(&view);
+    const tarvik::qt::StopSignals stop_signals([&](int signal) {
+        stopped_by = signal;
+        dialogs.write_to_standard_error();
+        tarvik::qt::close_on_stop_signal(view, window);
+        QApplication::quit();
+    });
     view.showMaximized();
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int stopped_by = 0;
+    const int status = run(argc, argv, stopped_by);
+    if (stopped_by != 0) {
+        // Ended by the signal, as far as whoever sent it can tell.
+        std::signal(stopped_by, SIG_DFL);
+        std::raise(stopped_by);
+    }
+    return status;
 }

@@ -1,8 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/scheduler.h"
+#include "platform/timer.h"
+#include "platform/workbook/atomic_file.h"
+#include "platform/workbook/save_thread.h"
+#include "platform/workbook/workbook_snapshot.h"
 
 namespace tarvik {
 
@@ -12,10 +23,54 @@ class Workbook;
 class Worksheet;
 }  // namespace workbook
 
-// The measurement log: the open workbook, where the next row goes, and the state of its
-// hourly and midnight rotations.
+// Where one save of a log tries to put it, in this order.
+struct LogSavePlan {
+    // A name it takes, or the first free "_1", "_2" ... beside it.
+    std::optional<std::filesystem::path> name;
+    // The file an earlier save of it wrote, saved over while it is still that file.
+    std::optional<workbook::SavedFile> own;
+    // Generated names in the log folder and the fallback folder, taken as `name` is.
+    std::vector<std::filesystem::path> fallbacks;
+};
+
+// What became of one save of a log.
+struct LogSaveOutcome {
+    std::optional<workbook::SavedFile> saved;
+    // Why the plan's name (or, with none, its own file) could not take it; "" when it took it.
+    std::string first_failure;
+    std::string last_failure;
+};
+
+// The file of one log: where it is on disk, and what the user has been told of it.
+struct LogFile {
+    // Written by the log's last save that succeeded; later saves go over it.
+    std::optional<workbook::SavedFile> saved;
+    // Its name in the log folder or the fallback folder, from when it was opened.
+    std::string generated_name;
+    // Told that it cannot be saved: not told again until a save of it succeeds.
+    bool failure_told = false;
+};
+
+// A closed log that no place could take: it stays in memory and is saved again every minute.
+struct UnsavedLog {
+    workbook::WorkbookSnapshot book;
+    std::optional<std::filesystem::path> name;
+    LogFile file;
+};
+
+// Saves running on the save thread: the open log's (when it had changed), then the unsaved
+// logs', one outcome each in that order.
+struct SavesInFlight {
+    std::future<std::vector<LogSaveOutcome>> outcomes;
+    std::vector<LogSavePlan> plans;
+    bool of_open_log = false;
+    std::size_t open_log_writes = 0;
+};
+
+// The measurement log: the open workbook, where the next row goes, the state of its hourly and
+// midnight rotations, and the file kept of it on disk.
 struct LogState {
-    LogState();
+    explicit LogState(Scheduler& scheduler);
     LogState(const LogState&) = delete;
     LogState& operator=(const LogState&) = delete;
     ~LogState();
@@ -39,6 +94,20 @@ struct LogState {
     bool log_rollover_guard = false;
     std::uint8_t hour_tick_count = 0;
     bool rotation_requested = false;
+
+    // The open workbook's file, saved again whenever it has changed, so that it is never more
+    // than a minute behind.
+    LogFile open_log_file;
+    // Writes the open workbook had when its file was last saved.
+    std::size_t saved_writes = 0;
+    std::vector<UnsavedLog> unsaved_logs;
+    // Every second while a log is open or unsaved: takes in the saves that have finished and
+    // starts the next when their time has come.
+    Timer log_file_tick;
+    int seconds_to_next_save = 0;
+    SavesInFlight saves_in_flight;
+    // Last, so that it is dropped first: it waits for the saves still running.
+    workbook::SaveThread save_thread;
 };
 
 }  // namespace tarvik

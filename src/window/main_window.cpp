@@ -1,7 +1,5 @@
 #include "window/main_window.h"
 
-#include "platform/workbook/application.h"
-
 namespace tarvik {
 
 namespace {
@@ -114,8 +112,5 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
 }
 
 MainWindow::~MainWindow() = default;
-
-LogState::LogState() = default;
-LogState::~LogState() = default;
 
 }  // namespace tarvik

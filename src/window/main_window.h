@@ -77,7 +77,7 @@ struct MainWindow {
     // State, by subsystem.
     TransportState transport{scheduler};
     PollingState polling;
-    LogState log;
+    LogState log{scheduler};
     SetupState setup;
     MappingState mapping;
 

@@ -27,6 +27,10 @@ class LogDestination : public testing::LogFixture {
         std::filesystem::remove_all(folder);
         std::ofstream(folder) << "a file where a folder should be";
     }
+    static void unblock_folder(const std::filesystem::path& folder) {
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+    }
 
     bool told(const std::string& part) const {
         for (const std::string& message : log_messages()) {
@@ -113,19 +117,20 @@ class WithoutAName : public LogDestination, public ::testing::WithParamInterface
     }
 };
 
-TEST_P(WithoutAName, TheLogGoesUnderAGeneratedNameInTheLogFolderAndTheUserIsTold) {
+TEST_P(WithoutAName, TheLogGoesUnderItsOpeningTimeInTheLogFolderAndTheUserIsToldAtItsFirstSave) {
     w.excel_address.set_text(location_text());
     w.log.log_name_edited = true;
     connect();
     log_value(0, "kept");
-    loop.advance(2000);
-    disconnect();
+    pass_and_save(2000);
 
-    const auto saved = generated("12.14.2026_10.00.02.xls");
-    EXPECT_EQ(read_log(saved).row(0, 10)[1], "kept");
+    const auto saved = generated("12.14.2026_10.00.00.xls");
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("no file name"));
     EXPECT_TRUE(told(saved.string()));
+    disconnect();
+    EXPECT_EQ(read_log(saved).row(0, 10)[1], "kept");
+    EXPECT_EQ(log_messages().size(), 1u) << "the close saves over the file the user was told of";
 }
 
 INSTANTIATE_TEST_SUITE_P(NoName, WithoutAName,
@@ -135,29 +140,32 @@ INSTANTIATE_TEST_SUITE_P(NoName, WithoutAName,
                                            NoNameCase{"NameOfAFolder", GivenLocation::a_folder}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(LogDestination, AFolderThatCannotTakeTheLogIsToldAtOnceAndTheLogGoesToTheLogFolder) {
+TEST_F(LogDestination, AFolderThatCannotTakeTheLogIsToldAtItsFirstSaveAndItGoesToTheLogFolder) {
     const auto typed = log_folder / "no such folder" / "site.xls";
     w.excel_address.set_text(typed.string());
     connect();
-    ASSERT_EQ(log_messages().size(), 1u) << "told when the log opens, not an hour later";
-    EXPECT_TRUE(told((log_folder / "no such folder").string()));
-    EXPECT_TRUE(told("It will be saved in " + (log_folder / "TARVIK_LOG_FILES").string()));
+    pass_and_save(1000);
+    ASSERT_EQ(log_messages().size(), 1u) << "told a second after the log opens, not when it closes";
+    EXPECT_TRUE(told("could not be saved as " + typed.string()));
+    EXPECT_TRUE(told("It was saved as " + generated("12.14.2026_10.00.00.xls").string()));
 
     log_value(0, "kept");
     disconnect();
     EXPECT_EQ(read_log(generated("12.14.2026_10.00.00.xls")).row(0, 10)[1], "kept");
-    EXPECT_TRUE(told("could not be saved as " + typed.string()));
+    EXPECT_EQ(log_messages().size(), 1u);
 }
 
 TEST_F(LogDestination, ALogFolderThatCannotBeWrittenSendsTheLogToTheFallbackFolder) {
     block_folder(w.log_folder);
     connect();
-    EXPECT_TRUE(told("It will be saved in " + (log_folder / "fallback").string()));
+    pass_and_save(1000);
+    ASSERT_EQ(log_messages().size(), 1u);
+    EXPECT_TRUE(told("It was saved as " + fallback("12.14.2026_10.00.00.xls").string()));
 
     log_value(0, "kept");
     disconnect();
     EXPECT_EQ(read_log(fallback("12.14.2026_10.00.00.xls")).row(0, 10)[1], "kept");
-    EXPECT_TRUE(told("It was saved as " + fallback("12.14.2026_10.00.00.xls").string()));
+    EXPECT_EQ(log_messages().size(), 1u);
 }
 
 TEST_F(LogDestination, AFolderLostWhileTheLogIsOpenLosesNothing) {
@@ -169,15 +177,45 @@ TEST_F(LogDestination, AFolderLostWhileTheLogIsOpenLosesNothing) {
     EXPECT_TRUE(w.log.log_closed);
 }
 
-TEST_F(LogDestination, WhenNoPlaceCanTakeTheLogTheUserIsToldAndTheLogStillCloses) {
+TEST_F(LogDestination, ALogNoPlaceCanTakeClosesStaysInMemoryAndIsSavedOnceAPlaceCanTakeIt) {
     connect();
+    const auto named = location();
+    log_value(0, "kept");
     block_folder(w.log_folder);
     block_folder(log_folder / "fallback");
     disconnect();
 
-    EXPECT_TRUE(told("lost"));
+    ASSERT_EQ(log_messages().size(), 1u);
+    EXPECT_TRUE(told("stays in memory and is saved again every minute"));
     EXPECT_TRUE(w.log.log_closed);
     EXPECT_EQ(w.log.excel_application, nullptr);
+
+    pass_and_save(3 * 60'000);
+    EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
+    unblock_folder(w.log_folder);
+    pass_and_save(60'000);
+    const auto book = read_log(named);
+    EXPECT_EQ(book.row(0, 10)[1], "kept");
+    EXPECT_EQ(book.row(0, 12), (XlsRow{"Connection Termination Timing"}));
+
+    EXPECT_EQ(close_window(), 0);
+    EXPECT_EQ(log_messages().size(), 1u) << "nothing is lost at exit";
+}
+
+TEST_F(LogDestination, ALogNoPlaceCanTakeAtExitIsToldLost) {
+    w.polling.log_started = true;
+    connect();
+    block_folder(w.log_folder);
+    block_folder(log_folder / "fallback");
+    disconnect();
+    connect();
+    dialogs.shown.clear();
+
+    EXPECT_EQ(close_window(), 0);
+    ASSERT_EQ(log_messages().size(), 2u) << "the closed log and the open one";
+    for (const std::string& message : log_messages()) {
+        EXPECT_NE(message.find(" and is lost."), std::string::npos) << message;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "log/log_fixture.h"
 
+#include "log/log_file_keeping.h"
 #include "log/log_location.h"
 #include "log/log_workbook.h"
 #include "log/scan_rows.h"
@@ -62,6 +63,11 @@ void LogFixture::set_current_entry(int entry) {
     const TableCell cell = table_cell(entry, static_cast<int>(selected_list(w).row_count()));
     w.polling.list_row = static_cast<std::uint8_t>(cell.row);
     w.polling.list_value_column = static_cast<std::uint8_t>(cell.value_column);
+}
+
+void LogFixture::pass_and_save(int ms) {
+    loop.advance(ms);
+    finish_running_saves(w);
 }
 
 void LogFixture::log_value(int entry, const std::string& text) {

@@ -33,6 +33,8 @@ class LogFixture : public WindowFixture {
     void log_failure(int first, int registers, bool send_failed = false);
     // Rests the current cell on entry `entry` without logging it.
     void set_current_entry(int entry);
+    // Lets `ms` pass and waits for the saves of the log's file started meanwhile.
+    void pass_and_save(int ms);
 
     int entry_count() const;
     std::filesystem::path location() const { return w.excel_address.text(); }

@@ -109,20 +109,23 @@ TEST_F(LogAtExit, ACloseThatGoesAheadEndsAndSavesTheOpenLog) {
     EXPECT_EQ(book.row(0, 14), (XlsRow{"Connection Termination Timing"}));
 }
 
-TEST_F(LogAtExit, ARefusedCloseKeepsTheLogOpenUntilANameIsGiven) {
+TEST_F(LogAtExit, ARefusedCloseKeepsTheLogOpenUntilANameIsGivenAndTheLogThenMovesThere) {
     w.polling.log_started = true;
     connect();
+    pass_and_save(1000);
     const auto generated = location();
+    ASSERT_TRUE(std::filesystem::exists(generated));
     w.excel_address.set_text("");
 
     EXPECT_EQ(close_window(), 1);
     EXPECT_NE(w.log.log_workbook, nullptr);
-    EXPECT_FALSE(std::filesystem::exists(generated));
 
     const auto typed = log_folder / "named at exit.xls";
     w.excel_address.set_text(typed.string());
     EXPECT_EQ(close_window(), 0);
     EXPECT_EQ(read_log(typed).row(0, 6), (XlsRow{"Connection Termination Timing"}));
+    EXPECT_FALSE(std::filesystem::exists(generated)) << "one log, one file";
+    EXPECT_TRUE(log_messages().empty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -134,7 +135,8 @@ TEST_F(SaveAs, AsNewFromManySavesAtOnceKeepsEveryOneWhole) {
     std::vector<std::filesystem::path> saved(saves);
     std::vector<std::thread> threads;
     for (int n = 0; n < saves; ++n) {
-        threads.emplace_back([&, n] { saved[n] = books[n]->save_as_new(folder_ / "same.xls"); });
+        threads.emplace_back(
+            [&, n] { saved[n] = books[n]->save_as_new(folder_ / "same.xls").path; });
     }
     for (std::thread& thread : threads) thread.join();
 
@@ -157,10 +159,82 @@ TEST_F(SaveAs, AsNewTakesTheNextNameWhenTheFileAppearsWhileSaving) {
     const auto taken = saving.commit_without_replacing(
         [&](int attempt) { return attempt == 0 ? file : folder_ / "log_1.xls"; });
 
-    EXPECT_EQ(taken, folder_ / "log_1.xls");
+    EXPECT_EQ(taken.path, folder_ / "log_1.xls");
     std::ifstream theirs(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
 }
+
+// A log file must be readable by whoever any other file of its user's is readable by.
+TEST_F(SaveAs, FilesGetThePermissionsTheUmaskGivesNewFiles) {
+    using std::filesystem::perms;
+    for (const auto& [umask, expected] :
+         {std::pair{mode_t{022}, perms::owner_read | perms::owner_write | perms::group_read |
+                                     perms::others_read},
+          std::pair{mode_t{007}, perms::owner_read | perms::owner_write | perms::group_read |
+                                     perms::group_write}}) {
+        const std::string suffix = std::to_string(umask) + ".xls";
+        const mode_t before = ::umask(umask);
+        book_.save_as(folder_ / ("replacing" + suffix));
+        book_.save_as_new(folder_ / ("new" + suffix));
+        ::umask(before);
+        for (const char* name : {"replacing", "new"}) {
+            EXPECT_EQ(std::filesystem::status(folder_ / (name + suffix)).permissions(), expected)
+                << name << " with umask 0" << std::oct << umask;
+        }
+    }
+}
+
+// The open log saves over the file its first save made, and over no other.
+enum class Meanwhile { nothing, removed, replaced_by_another_file };
+
+struct SaveOverCase {
+    const char* name;
+    Meanwhile meanwhile;
+    const char* saved_as;
+};
+
+void PrintTo(const SaveOverCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveOver : public SaveAs, public ::testing::WithParamInterface<SaveOverCase> {};
+
+TEST_P(SaveOver, ReplacesOnlyTheFileAnEarlierSaveWrote) {
+    const std::filesystem::path file = folder_ / "log.xls";
+    book_.worksheet(1).set_text("A1", "first save");
+    const SavedFile first = book_.save_as_new(file);
+    switch (GetParam().meanwhile) {
+        case Meanwhile::nothing:
+            break;
+        case Meanwhile::removed:
+            std::filesystem::remove(file);
+            break;
+        case Meanwhile::replaced_by_another_file:
+            std::filesystem::remove(file);
+            std::ofstream(file) << "theirs";
+            break;
+    }
+
+    book_.worksheet(1).set_text("A1", "second save");
+    const SavedFile second = book_.snapshot().save_over(first);
+
+    EXPECT_EQ(second.path, folder_ / GetParam().saved_as);
+    EXPECT_EQ(text_of_a1(second.path), "second save");
+    if (GetParam().meanwhile == Meanwhile::replaced_by_another_file) {
+        std::ifstream theirs(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+    }
+    EXPECT_EQ(names_in(folder_.path()).size(),
+              GetParam().meanwhile == Meanwhile::replaced_by_another_file ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveOver,
+    ::testing::Values(SaveOverCase{"StillThere", Meanwhile::nothing, "log.xls"},
+                      SaveOverCase{"Removed", Meanwhile::removed, "log.xls"},
+                      SaveOverCase{"ReplacedByAnotherFile", Meanwhile::replaced_by_another_file,
+                                   "log_1.xls"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tarvik::workbook

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace tarvik::workbook {
@@ -13,10 +15,31 @@ class SaveError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Which file a name leads to: a file replaced by another under the same name is another file,
+// even when it is given the inode number the removed one had.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::uint64_t size = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// Which file `path` leads to now; none when no file has that name.
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path);
+
+// A file a save wrote: its name, and which file it was when written.
+struct SavedFile {
+    std::filesystem::path path;
+    FileIdentity identity;
+    friend bool operator==(const SavedFile&, const SavedFile&) = default;
+};
+
 // Writes a file through a temporary file of its own beside the target (a unique name, so two
 // saves of one name never share it) that becomes the target only once it is complete and on
-// disk, so a crash leaves the old file or the new one, never half of one. Dropped without a
-// commit, it removes the temporary file.
+// disk, so a crash leaves the old file or the new one, never half of one. The file gets the
+// permissions of any new file (0666 less the umask). Dropped without a commit, it removes the
+// temporary file.
 class AtomicFile {
   public:
     // Throws SaveError when the folder does not exist or the temporary file cannot be created.
@@ -31,10 +54,14 @@ class AtomicFile {
     void commit();
 
     // Takes the first of candidate(0), candidate(1) ... that no file holds, in one step that
-    // never replaces a file, even one another program creates meanwhile; returns the name taken.
+    // never replaces a file, even one another program creates meanwhile.
     // Throws SaveError when writing, flushing or naming failed.
     using Candidate = std::function<std::filesystem::path(int attempt)>;
-    std::filesystem::path commit_without_replacing(const Candidate& candidate);
+    SavedFile commit_without_replacing(const Candidate& candidate);
+
+    // Replaces candidate(0) while it is still the file `own`, an earlier save's; when another
+    // file has taken its name, or it is gone, names the file as commit_without_replacing does.
+    SavedFile commit_replacing(const FileIdentity& own, const Candidate& candidate);
 
   private:
     void finish_writing();
@@ -43,6 +70,7 @@ class AtomicFile {
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::ofstream stream_;
+    FileIdentity identity_;
     bool committed_ = false;
 };
 

@@ -42,35 +42,46 @@ std::uint32_t CellStore::add_number(double value) {
     return static_cast<std::uint32_t>(numbers_.size() - 1);
 }
 
-void CellStore::normalize() {
+ResolvedCell CellStore::resolve(CellAddress address) const {
+    ResolvedCell cell;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const CellEntry& entry = entries_[i];
+        if (entry.row == address.row && entry.column == address.column) cell.apply(entry);
+    }
+    return cell;
+}
+
+CellStore::Snapshot CellStore::snapshot() const {
+    Snapshot snapshot;
+    snapshot.entries_ = entries_.view();
+    snapshot.numbers_ = numbers_.view();
+    return snapshot;
+}
+
+std::size_t CellStore::memory_bytes() const {
+    return entries_.memory_bytes() + numbers_.memory_bytes();
+}
+
+MergedCells::MergedCells(const CellStore::Snapshot& snapshot) : numbers_(snapshot.numbers_) {
+    entries_.reserve(snapshot.entries_.size());
+    snapshot.entries_.append_to(entries_);
     if (!std::is_sorted(entries_.begin(), entries_.end(), by_position)) {
         std::stable_sort(entries_.begin(), entries_.end(), by_position);
     }
     // Each run of entries for one cell becomes at most two, so writing in place stays behind
     // the reading position.
     std::size_t kept = 0;
-    for_each_cell([&](std::uint16_t row, std::uint8_t column, const ResolvedCell& cell) {
-        if (cell.font != FontStyle{}) {
-            entries_[kept++] = CellEntry{row, column, EntryKind::font,
-                                         font_change(cell.font.twips, true, cell.font.bold)};
-        }
-        if (cell.kind != EntryKind::blank) {
-            entries_[kept++] = CellEntry{row, column, cell.kind, cell.payload};
-        }
-    });
+    for_each_cell_of(
+        entries_, [&](std::uint16_t row, std::uint8_t column, const ResolvedCell& cell) {
+            if (cell.font != FontStyle{}) {
+                entries_[kept++] = CellEntry{row, column, EntryKind::font,
+                                             font_change(cell.font.twips, true, cell.font.bold)};
+            }
+            if (cell.kind != EntryKind::blank) {
+                entries_[kept++] = CellEntry{row, column, cell.kind, cell.payload};
+            }
+        });
     entries_.resize(kept);
-}
-
-ResolvedCell CellStore::resolve(CellAddress address) const {
-    ResolvedCell cell;
-    for (const CellEntry& entry : entries_) {
-        if (entry.row == address.row && entry.column == address.column) cell.apply(entry);
-    }
-    return cell;
-}
-
-std::size_t CellStore::memory_bytes() const {
-    return entries_.capacity() * sizeof(CellEntry) + numbers_.capacity() * sizeof(double);
 }
 
 }  // namespace tarvik::workbook

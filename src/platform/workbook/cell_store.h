@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/workbook/cell_address.h"
+#include "platform/workbook/chunked_array.h"
 
 namespace tarvik::workbook {
 
@@ -43,46 +44,79 @@ struct ResolvedCell {
     void apply(const CellEntry& entry);
 };
 
-// The writes to one worksheet, appended in order and merged (last write wins) when saved.
+// The writes to one worksheet, appended in order; they are merged (last write wins) from a
+// snapshot when the workbook is saved.
 class CellStore {
+    using Entries = ChunkedArray<CellEntry, 8192>;
+    using Numbers = ChunkedArray<double, 1024>;
+
   public:
+    // The writes as they were when the snapshot was taken; it may be read on any thread.
+    class Snapshot {
+      public:
+        std::size_t write_count() const { return entries_.size(); }
+
+      private:
+        friend class CellStore;
+        friend class MergedCells;
+        Entries::View entries_;
+        Numbers::View numbers_;
+    };
+
     void put(CellAddress address, EntryKind kind, std::uint32_t payload);
     std::uint32_t add_number(double value);
     double number(std::uint32_t index) const { return numbers_[index]; }
 
-    // Sorts by position and reduces every cell to at most a font entry and a value entry;
-    // cells that end up blank with the default font are dropped.
-    void normalize();
-
     ResolvedCell resolve(CellAddress address) const;
 
-    // Calls visit(row, column, resolved cell) for every cell in position order; normalize() first.
-    template <typename Visit>
-    void for_each_cell(Visit&& visit) const;
-
     int last_row() const { return last_row_; }
+    Snapshot snapshot() const;
     std::size_t memory_bytes() const;
 
   private:
-    std::vector<CellEntry> entries_;
-    std::vector<double> numbers_;
+    Entries entries_;
+    Numbers numbers_;
     int last_row_ = 0;
+};
+
+// The cells of a snapshot in position order, each reduced to at most a font entry and a value
+// entry; cells that end up blank with the default font are dropped.
+class MergedCells {
+  public:
+    explicit MergedCells(const CellStore::Snapshot& snapshot);
+
+    double number(std::uint32_t index) const { return numbers_[index]; }
+
+    // Calls visit(row, column, resolved cell) for every cell in position order.
+    template <typename Visit>
+    void for_each_cell(Visit&& visit) const;
+
+  private:
+    std::vector<CellEntry> entries_;
+    ChunkedArray<double, 1024>::View numbers_;
 };
 
 inline std::uint32_t position_key(const CellEntry& entry) {
     return static_cast<std::uint32_t>(entry.row) << 8 | entry.column;
 }
 
+// Calls visit(row, column, resolved cell) for every run of entries of one cell; `entries` are
+// in position order.
 template <typename Visit>
-void CellStore::for_each_cell(Visit&& visit) const {
-    for (std::size_t i = 0; i < entries_.size();) {
-        const CellEntry first = entries_[i];  // a copy: normalize() overwrites entries it has read
+void for_each_cell_of(const std::vector<CellEntry>& entries, Visit&& visit) {
+    for (std::size_t i = 0; i < entries.size();) {
+        const CellEntry first = entries[i];  // a copy: merging overwrites entries it has read
         ResolvedCell cell;
-        for (; i < entries_.size() && position_key(entries_[i]) == position_key(first); ++i) {
-            cell.apply(entries_[i]);
+        for (; i < entries.size() && position_key(entries[i]) == position_key(first); ++i) {
+            cell.apply(entries[i]);
         }
         visit(first.row, first.column, cell);
     }
+}
+
+template <typename Visit>
+void MergedCells::for_each_cell(Visit&& visit) const {
+    for_each_cell_of(entries_, visit);
 }
 
 }  // namespace tarvik::workbook

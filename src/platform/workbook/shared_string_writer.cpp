@@ -94,7 +94,7 @@ void write_index(ByteBuffer& out, std::uint32_t strings_per_bucket,
 
 }  // namespace
 
-void write_shared_strings(ByteBuffer& globals, const StringTable& strings,
+void write_shared_strings(ByteBuffer& globals, const StringTable::Snapshot& strings,
                           std::span<const std::uint32_t> order, std::uint32_t references) {
     const auto count = static_cast<std::uint32_t>(order.size());
     const std::uint32_t strings_per_bucket =

@@ -4,9 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/workbook/compound_file.h"
-#include "platform/workbook/workbook_stream.h"
-
 namespace tarvik::workbook {
 
 namespace {
@@ -33,32 +30,10 @@ Worksheet& Workbook::add_worksheet_last() {
     return *worksheets_.back();
 }
 
-void Workbook::write(AtomicFile& file) {
-    std::vector<SheetSource> sheets;
-    for (const auto& sheet : worksheets_) {
-        sheet->cells_.normalize();
-        sheets.push_back(SheetSource{sheet->name(), sheet->cells_});
-    }
-    const WorkbookStream stream(strings_, std::move(sheets));
-    write_compound_file(file.stream(), u"Workbook", stream.size(),
-                        [&](std::ostream& out) { return stream.write(out); });
-}
-
-void Workbook::save_as(const std::filesystem::path& path) {
-    AtomicFile file(path);
-    write(file);
-    file.commit();
-}
-
-std::filesystem::path Workbook::save_as_new(const std::filesystem::path& path) {
-    AtomicFile file(path);
-    write(file);
-    return file.commit_without_replacing([&path](int attempt) {
-        if (attempt == 0) return path;
-        std::filesystem::path numbered = path.parent_path() / path.stem();
-        numbered += "_" + std::to_string(attempt) + path.extension().string();
-        return numbered;
-    });
+WorkbookSnapshot Workbook::snapshot() const {
+    std::vector<WorkbookSnapshot::Sheet> sheets;
+    for (const auto& sheet : worksheets_) sheets.push_back({sheet->name(), sheet->snapshot()});
+    return WorkbookSnapshot(strings_.snapshot(), std::move(sheets));
 }
 
 std::size_t Workbook::memory_bytes() const {

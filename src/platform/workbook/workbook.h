@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/workbook/atomic_file.h"
 #include "platform/workbook/string_table.h"
+#include "platform/workbook/workbook_snapshot.h"
 #include "platform/workbook/worksheet.h"
 
 namespace tarvik::workbook {
@@ -25,22 +25,19 @@ class Workbook {
     // A new worksheet after the last one ("Add", then "Move After:=" the last).
     Worksheet& add_worksheet_last();
 
-    // Writes the file through a temporary file in the same folder that then replaces the
-    // target. Throws SaveError (a std::runtime_error) when the folder is missing or not
-    // writable; the target is then left as it was.
-    void save_as(const std::filesystem::path& path);
+    // The workbook as it stands, to be saved now or on another thread (see WorkbookSnapshot).
+    WorkbookSnapshot snapshot() const;
 
-    // Saves as `path`, or when a file of that name exists, as the first free name with "_1",
-    // "_2" ... before its extension, never replacing a file (not even one another program
-    // saves at the same moment). Returns the name saved as; throws SaveError as save_as does.
-    std::filesystem::path save_as_new(const std::filesystem::path& path);
+    // The saves of WorkbookSnapshot, of the workbook as it stands.
+    void save_as(const std::filesystem::path& path) const { snapshot().save_as(path); }
+    SavedFile save_as_new(const std::filesystem::path& path) const {
+        return snapshot().save_as_new(path);
+    }
 
     // Bytes held for cells and texts, counting reserved capacity.
     std::size_t memory_bytes() const;
 
   private:
-    void write(AtomicFile& file);
-
     StringTable strings_;
     std::vector<std::unique_ptr<Worksheet>> worksheets_;
     int sheets_named_ = 0;

@@ -97,7 +97,7 @@ void write_window2(ByteBuffer& out, bool first_sheet) {
     out.end_record(start);
 }
 
-double number_value(const CellStore& cells, const ResolvedCell& cell) {
+double number_value(const MergedCells& cells, const ResolvedCell& cell) {
     switch (cell.kind) {
         case EntryKind::number:
             return cells.number(cell.payload);
@@ -110,7 +110,8 @@ double number_value(const CellStore& cells, const ResolvedCell& cell) {
 
 }  // namespace
 
-WorkbookStream::WorkbookStream(const StringTable& strings, std::vector<SheetSource> sheets)
+WorkbookStream::WorkbookStream(const StringTable::Snapshot& strings,
+                               std::vector<SheetSource> sheets)
     : strings_(strings), sheets_(std::move(sheets)), sst_index_(strings.size(), unused_string) {
     std::vector<std::uint64_t> sheet_sizes;
     for (const SheetSource& sheet : sheets_) {
@@ -125,7 +126,7 @@ WorkbookStream::WorkbookStream(const StringTable& strings, std::vector<SheetSour
     }
 }
 
-WorkbookStream::SheetPlan WorkbookStream::plan_sheet(const CellStore& cells) {
+WorkbookStream::SheetPlan WorkbookStream::plan_sheet(const MergedCells& cells) {
     SheetPlan plan;
     plan.size = bof_size + dimensions_size + window2_size + eof_size;
     bool first = true;
@@ -191,7 +192,7 @@ std::uint64_t WorkbookStream::write(std::ostream& out) const {
 }
 
 std::uint64_t WorkbookStream::write_sheet(std::ostream& out, std::size_t sheet) const {
-    const CellStore& cells = sheets_[sheet].cells;
+    const MergedCells& cells = sheets_[sheet].cells;
     const SheetPlan& plan = plans_[sheet];
     std::uint64_t written = 0;
     ByteBuffer buffer;

@@ -14,7 +14,7 @@ namespace tarvik::workbook {
 
 struct SheetSource {
     std::string_view name;
-    const CellStore& cells;  // normalized
+    const MergedCells& cells;
 };
 
 // The BIFF8 "Workbook" stream: the workbook globals (fonts, formats, sheet list, shared
@@ -22,7 +22,7 @@ struct SheetSource {
 // they carry each sheet's stream position; the sheets are written cell by cell.
 class WorkbookStream {
   public:
-    WorkbookStream(const StringTable& strings, std::vector<SheetSource> sheets);
+    WorkbookStream(const StringTable::Snapshot& strings, std::vector<SheetSource> sheets);
 
     std::uint64_t size() const { return size_; }
     // Returns the number of bytes written.
@@ -37,11 +37,11 @@ class WorkbookStream {
         std::uint16_t end_column = 0;
     };
 
-    SheetPlan plan_sheet(const CellStore& cells);
+    SheetPlan plan_sheet(const MergedCells& cells);
     void build_globals(const std::vector<std::uint64_t>& sheet_sizes);
     std::uint64_t write_sheet(std::ostream& out, std::size_t sheet) const;
 
-    const StringTable& strings_;
+    const StringTable::Snapshot& strings_;
     std::vector<SheetSource> sheets_;
     std::vector<SheetPlan> plans_;
     StyleTable styles_;

@@ -45,10 +45,9 @@ class Worksheet {
     int last_row() const { return cells_.last_row(); }
 
     std::size_t memory_bytes() const { return cells_.memory_bytes(); }
+    CellStore::Snapshot snapshot() const { return cells_.snapshot(); }
 
   private:
-    friend class Workbook;  // merges and writes the cells when it saves
-
     std::string name_;
     StringTable& strings_;
     CellStore cells_;
