@@ -65,8 +65,9 @@ int run(int argc, char** argv, int& stopped_by) {
     } catch (const std::exception& error) {
         const std::string message = std::string("The window could not be built: ") + error.what();
         std::cerr << message << '\n';
-        QMessageBox::critical(nullptr, "Power Quality Monitor TARVIK",
-                              QString::fromStdString(message));
+        tarvik::qt::plain_message_box(QMessageBox::Critical, "Power Quality Monitor TARVIK",
+                                      QString::fromStdString(message))
+            ->exec();
         return 1;
     }
     tarvik::qt::MainWindowView view(window);

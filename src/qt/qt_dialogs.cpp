@@ -14,7 +14,10 @@ std::unique_ptr<QMessageBox> plain_message_box(QMessageBox::Icon icon, const QSt
 void QtDialogs::warning(const std::string& caption, const std::string& text) {
     QTimer::singleShot(0, [parent = parent_, caption = QString::fromStdString(caption),
                            text = QString::fromStdString(text)] {
-        QMessageBox* box = plain_message_box(QMessageBox::Warning, caption, text, parent).release();
+        // A box over a window already closed (a save that fails as the program ends) stands
+        // alone: one owned by the hidden window would keep the program running once closed.
+        QWidget* owner = parent != nullptr && parent->isVisible() ? parent.data() : nullptr;
+        QMessageBox* box = plain_message_box(QMessageBox::Warning, caption, text, owner).release();
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::ApplicationModal);
         box->open();

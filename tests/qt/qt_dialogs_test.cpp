@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "qt/qt_dialogs.h"
@@ -15,6 +16,7 @@ namespace {
 TEST(QtDialogs, ABoxOpensAfterTheHandlerReturnsAndBlocksNoEventLoop) {
     QApplication& application = testing::qt_widget_application();
     QWidget owner;
+    owner.show();
     qt::QtDialogs dialogs;
     dialogs.set_parent(&owner);
 
@@ -34,6 +36,7 @@ TEST(QtDialogs, ABoxOpensAfterTheHandlerReturnsAndBlocksNoEventLoop) {
 TEST(QtDialogs, AWarningShowsItsTextAsItStands) {
     QApplication& application = testing::qt_widget_application();
     QWidget owner;
+    owner.show();
     qt::QtDialogs dialogs;
     dialogs.set_parent(&owner);
     const QString text =
@@ -47,6 +50,34 @@ TEST(QtDialogs, AWarningShowsItsTextAsItStands) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->text(), text);
+}
+
+// What the window says as it closes (a log it could not save, say) is shown, and once the box
+// is closed the program ends as closing the window alone would.
+TEST(QtDialogs, ABoxAfterTheWindowClosedIsShownAndThenLetsTheProgramEnd) {
+    QApplication& application = testing::qt_widget_application();
+    QWidget owner;
+    owner.show();
+    application.processEvents();
+    qt::QtDialogs dialogs;
+    dialogs.set_parent(&owner);
+    owner.close();
+
+    dialogs.warning("Read Only (3x) Register", "The log could not be saved");
+    QMessageBox* shown = nullptr;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                shown = box;
+            }
+        }
+        if (shown != nullptr) shown->accept();
+    });
+    constexpr int still_running = 7;
+    QTimer::singleShot(2000, [&] { QApplication::exit(still_running); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_NE(shown, nullptr);
 }
 
 }  // namespace
