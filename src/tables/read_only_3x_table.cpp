@@ -1,7 +1,7 @@
 #include "tables/read_only_3x_table.h"
 
-#include "window/main_window.h"
 #include "tables/meter_measurements.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "window/main_window.h"
 #include "tables/meter_measurements.h"
 #include "tables/sag_swell_table.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 

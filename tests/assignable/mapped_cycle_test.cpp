@@ -7,6 +7,7 @@
 
 #include "assignable/mapping_rows.h"
 #include "modbus/float_codec.h"
+#include "support/logged_scans.h"
 #include "support/modbus_replies.h"
 #include "support/window_fixture.h"
 #include "support/xls_read_back.h"
@@ -128,33 +129,6 @@ class MappedCycle : public testing::WindowFixture {
         return testing::read_reply(4, data);
     }
 
-    // DISCONNECT, and the saved log as xlrd reads it.
-    XlsBook disconnect_and_read() {
-        const std::filesystem::path location = w.excel_address.text();
-        w.cmdConnect.click();
-        XlsBook book = testing::read_xls(location);
-        EXPECT_TRUE(book.warnings.empty());
-        return book;
-    }
-
-    // The failed scans of the log: for each scan whose rows read `text`, its labels in order.
-    static std::vector<std::vector<std::string>> failed_scans(const XlsBook& book,
-                                                              const std::string& text) {
-        std::vector<std::vector<std::string>> scans;
-        bool in_scan = false;
-        for (int row = 1; row <= book.sheets.at(0).rows; ++row) {
-            const XlsRow cells = book.row(0, row);
-            if (cells[0] == "Parameter ") {
-                in_scan = false;
-            } else if (cells[1] == text) {
-                if (!in_scan) scans.emplace_back();
-                scans.back().push_back(cells[0]);
-                in_scan = true;
-            }
-        }
-        return scans;
-    }
-
     // Where `frame` stands among the requests sent.
     std::vector<std::size_t> requests_equal_to(const Frame& frame) const {
         std::vector<std::size_t> at;
@@ -208,8 +182,8 @@ TEST_P(FailedMappedRead, IsShownAndLoggedUnderTheParametersTheWordsAssign) {
     run_meter_to_relay();
     EXPECT_EQ(w.ListView6.cell(1, 2), mapped_value_text(9)) << "the cycle goes on";
 
-    const XlsBook book = disconnect_and_read();
-    const auto scans = failed_scans(book, GetParam().logged);
+    const XlsBook book = testing::disconnect_and_read_log(w);
+    const auto scans = testing::scans_reading(book, GetParam().logged);
     ASSERT_EQ(scans.size(), 1U);
     EXPECT_EQ(scans[0], assigned_labels);
     int first = 0;
@@ -255,8 +229,8 @@ TEST_P(VanishedMeter, EachFailedCycleIsLoggedUnderTheSameParameters) {
     socket.fail_sends = false;
     run_meter_to_relay();
 
-    const XlsBook book = disconnect_and_read();
-    const auto scans = failed_scans(book, GetParam().logged);
+    const XlsBook book = testing::disconnect_and_read_log(w);
+    const auto scans = testing::scans_reading(book, GetParam().logged);
     EXPECT_GE(scans.size(), 3U) << "several cycles failed";
     for (const auto& scan : scans) EXPECT_EQ(scan, assigned_labels);
 }
@@ -275,8 +249,8 @@ TEST_F(AssignedMappedCycle, TheWordsOfAnotherMeterNameNoFailureRows) {
     w.cmdConnect.click();
     run_meter(30000);
 
-    const XlsBook book = disconnect_and_read();
-    EXPECT_TRUE(failed_scans(book, "TIMEOUT ENCOUNTERED").empty());
+    const XlsBook book = testing::disconnect_and_read_log(w);
+    EXPECT_TRUE(testing::scans_reading(book, "TIMEOUT ENCOUNTERED").empty());
 }
 
 TEST_F(MappedCycle, WithoutConnectTheWordsAreReadBeforeAnyValueIsShown) {

@@ -6,6 +6,7 @@
 
 #include "assignable/mapping_rows.h"
 #include "qt_window_fixture.h"
+#include "support/logged_scans.h"
 #include "support/meter_sim_process.h"
 #include "support/xls_read_back.h"
 
@@ -22,33 +23,6 @@ class RefusalsAgainstSimulator : public testing::QtWindowFixture {
     void address(const MeterSimProcess& meter) {
         w.txtHost.set_text("127.0.0.1");
         w.txtPort.set_text(std::to_string(meter.port()));
-    }
-
-    // DISCONNECT, and the saved log as xlrd reads it.
-    XlsBook disconnect_and_read() {
-        const std::filesystem::path location = w.excel_address.text();
-        w.cmdConnect.click();
-        XlsBook book = testing::read_xls(location);
-        EXPECT_TRUE(book.warnings.empty());
-        return book;
-    }
-
-    // For each scan of the log whose rows read `text`, its labels in order.
-    static std::vector<std::vector<std::string>> scans_reading(const XlsBook& book,
-                                                               const std::string& text) {
-        std::vector<std::vector<std::string>> scans;
-        bool in_scan = false;
-        for (int row = 1; row <= book.sheets.at(0).rows; ++row) {
-            const XlsRow cells = book.row(0, row);
-            if (cells[0] == "Parameter ") {
-                in_scan = false;
-            } else if (cells[1] == text) {
-                if (!in_scan) scans.emplace_back();
-                scans.back().push_back(cells[0]);
-                in_scan = true;
-            }
-        }
-        return scans;
     }
 };
 
@@ -80,7 +54,8 @@ TEST_F(RefusalsAgainstSimulator, ARefusedMappedReadIsShownAndLoggedUnderTheAssig
     EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
     run_events_until([] { return false; }, 1500ms);
 
-    const auto scans = scans_reading(disconnect_and_read(), "Exception : 0B");
+    const auto scans =
+        testing::scans_reading(testing::disconnect_and_read_log(w), "Exception : 0B");
     ASSERT_FALSE(scans.empty());
     const std::vector<std::string> assigned{
         "Volts2", "Volts3", "Current1", "Current2",     "Current3",     "Watt1",      "Watt2",
@@ -101,7 +76,8 @@ TEST_F(RefusalsAgainstSimulator, APollRefusedWithAnUnnamedCodeIsShownAndLogged) 
     ASSERT_TRUE(run_events_until([&] { return w.ListView1.cell(21, 2) == "30041"; }, 10s))
         << "polling goes on past the refused block";
 
-    const auto scans = scans_reading(disconnect_and_read(), "Exception : 0B");
+    const auto scans =
+        testing::scans_reading(testing::disconnect_and_read_log(w), "Exception : 0B");
     ASSERT_FALSE(scans.empty());
     EXPECT_EQ(scans[0].size(), 20U);
     EXPECT_EQ(scans[0].front(), "Volts1");

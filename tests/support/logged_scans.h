@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/xls_read_back.h"
+
+namespace tarvik {
+struct MainWindow;
+}
+
+namespace tarvik::testing {
+
+// Presses DISCONNECT, which closes and saves the log, and reads the saved log back with xlrd;
+// a file xlrd warns about fails the test.
+XlsBook disconnect_and_read_log(MainWindow& w);
+
+// For each scan of the log's first sheet whose rows read `text`, its labels in order.
+std::vector<std::vector<std::string>> scans_reading(const XlsBook& book, const std::string& text);
+
+}  // namespace tarvik::testing
