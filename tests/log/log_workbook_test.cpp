@@ -8,7 +8,6 @@
 namespace tarvik {
 namespace {
 
-using testing::Frame;
 using testing::read_log;
 using testing::XlsBook;
 using testing::XlsRow;

@@ -78,13 +78,17 @@ class OffMeasurementTabs : public testing::LogFixture, public ::testing::WithPar
                 w.SEND.click();
                 ASSERT_EQ(socket.sent.back()[7], 3);
                 answer(take_last_request(), testing::exception_reply(3, 2));
+                EXPECT_EQ(w.transaction.text(), "Exception : 02 Illegal Data Address");
                 break;
             case tab_user_assignable_mapping:
                 w.read.click();
                 ASSERT_EQ(socket.sent.back()[7], 3);
                 answer(take_last_request(), testing::exception_reply(3, 2));
+                EXPECT_EQ(dialogs.shown.back().text, "Exception : 02 Illegal Data Address");
                 break;
             default:
+                run_meter(10'000);
+                EXPECT_TRUE(w.Form6.form.visible()) << "no meter answered the search";
                 break;
         }
         run_meter(15'000);
