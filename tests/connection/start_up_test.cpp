@@ -45,6 +45,7 @@ TEST_F(StartUp, TheFirstConnectPollsTheOpeningTabFromItsFirstBlockAndLogsFromThe
 
     w.cmdConnect.click();
     const XlsBook book = testing::read_xls(log);
+    EXPECT_TRUE(book.warnings.empty());
     EXPECT_EQ(book.sheets.at(0).name, "Sheet1");
     EXPECT_EQ(book.row(0, 1), XlsRow{});
     EXPECT_EQ(book.row(0, 2), (XlsRow{"Connection Established Timing"}));
