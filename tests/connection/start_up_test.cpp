@@ -1,50 +1,56 @@
 #include <gtest/gtest.h>
 
-#include "support/window_fixture.h"
+#include <filesystem>
+
+#include "polling_fixture.h"
+#include "support/xls_read_back.h"
+#include "window/main_window.h"
 
 namespace tarvik {
 namespace {
 
-using StartUp = testing::WindowFixture;
+using testing::numbered;
+using testing::read_request;
+using testing::XlsBook;
+using testing::XlsRow;
 
-TEST_F(StartUp, FlagsCountersAndCursorsHaveTheirStartUpValues) {
-    EXPECT_TRUE(w.polling.normal_data_mode);
-    EXPECT_TRUE(w.transport.holding_register_request);
-    EXPECT_TRUE(w.setup.read_4x_data);
-    EXPECT_TRUE(w.log.log_workbook_needed);
-    for (bool flag : {w.polling.connection_status,
-                      w.setup.write_4x_data,
-                      w.transport.connection_established,
-                      w.setup.password_check_network,
-                      w.transport.data_recieve,
-                      w.polling.monitoring_active,
-                      w.polling.mapped_data_mode,
-                      w.mapping.uar_read_pending,
-                      w.log.log_closed,
-                      w.polling.polling_3x,
-                      w.polling.polling_sag,
-                      w.polling.polling_tod_summary,
-                      w.polling.polling_tod_zonewise,
-                      w.polling.polling_uar,
-                      w.setup.device_search_mode,
-                      w.setup.network_update_pending,
-                      w.log.log_connection_active,
-                      w.log.log_name_edited,
-                      w.polling.log_started,
-                      w.transport.send_failed,
-                      w.log.rotation_requested,
-                      w.polling.host_changed,
-                      w.polling.activity_lamp_on}) {
-        EXPECT_FALSE(flag);
+using StartUp = testing::PollingFixture;
+
+// The poll tick runs from start-up on, before and after an address is typed.
+TEST_F(StartUp, NothingIsAskedOfTheMeterBeforeConnect) {
+    for (const char* address : {"", meter_address}) {
+        w.txtHost.set_text(address);
+        loop.advance(10'000);
+        EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << "no failure to report: " << address;
+        EXPECT_EQ(*w.Label3.back_color(), (Rgb{255, 255, 255})) << "the lamp stays off";
     }
-    EXPECT_EQ(w.polling.poll_block_index, 1);
-    EXPECT_EQ(w.log.log_sheet_index, 1);
-    EXPECT_EQ(w.log.query_number, 1);
-    EXPECT_EQ(w.log.log_row, 1.0);
-    EXPECT_EQ(w.transport.length, 0);
-    EXPECT_EQ(w.polling.list_row, 0);
-    EXPECT_EQ(w.polling.ipaddress_check, 0);
-    EXPECT_EQ(w.polling.mapped_values.size(), 21U);
+    EXPECT_TRUE(socket.sent.empty());
+    EXPECT_EQ(socket.connects, 0);
+    EXPECT_FALSE(std::filesystem::exists(log_folder / "TARVIK_LOG_FILES")) << "no log opened";
+}
+
+// The window opens on tab 7 in normal mode: its first CONNECT reads the assignment words, then
+// polls tab 7 block by block, and the first log begins at its first row and query.
+TEST_F(StartUp, TheFirstConnectPollsTheOpeningTabFromItsFirstBlockAndLogsFromTheTop) {
+    connect_on(tab_user_assigned_register);
+    const std::filesystem::path log = w.excel_address.text();
+    EXPECT_EQ(log, log_folder / "TARVIK_LOG_FILES" / "12.14.2026_10.00.00.xls");
+    run_meter(400);
+
+    ASSERT_GE(socket.sent.size(), 2U);
+    EXPECT_EQ(socket.sent[0], numbered(read_request(3, 0x2200, 20), 1));
+    EXPECT_EQ(socket.sent[1], numbered(read_request(4, 0, 40), 2));
+    EXPECT_EQ(w.ListView6.cell(1, 1), "Volts1");
+    EXPECT_EQ(w.ListView6.cell(1, 2), "30001");
+
+    w.cmdConnect.click();
+    const XlsBook book = testing::read_xls(log);
+    EXPECT_TRUE(book.warnings.empty());
+    EXPECT_EQ(book.sheets.at(0).name, "Sheet1");
+    EXPECT_EQ(book.row(0, 1), XlsRow{});
+    EXPECT_EQ(book.row(0, 2), (XlsRow{"Connection Established Timing"}));
+    EXPECT_EQ(book.row(0, 6), (XlsRow{"Query", "1.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "30001", "2026-12-14", "10:00:00"}));
 }
 
 TEST_F(StartUp, OpensOnTab7WithConnectDisabledAndTab0AskingForAnAddress) {

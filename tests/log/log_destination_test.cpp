@@ -4,20 +4,20 @@
 #include <string>
 
 #include "log/log_fixture.h"
-#include "log/log_location.h"
+#include "tables/measurement_tabs.h"
 #include "window/main_window.h"
 
 namespace tarvik {
 namespace {
 
+using testing::Frame;
 using testing::read_log;
 using testing::XlsRow;
 
+const XlsRow first_value{"Volts1", "30001", "2026-12-14", "10:00:00"};
+
 class LogDestination : public testing::LogFixture {
   protected:
-    std::filesystem::path generated(const char* name) const {
-        return log_folder / "TARVIK_LOG_FILES" / name;
-    }
     std::filesystem::path fallback(const char* name) const {
         return log_folder / "fallback" / name;
     }
@@ -32,24 +32,24 @@ class LogDestination : public testing::LogFixture {
         std::filesystem::create_directory(folder);
     }
 
-    bool told(const std::string& part) const {
-        for (const std::string& message : log_messages()) {
-            if (message.find(part) != std::string::npos) return true;
-        }
-        return false;
+    // CONNECT, and the meter answers the first block, its first value `volts1`.
+    void connect_and_log_first_block(float volts1) {
+        connect();
+        const Frame first_block = run_meter_until_asked(tab1_first_block);
+        answer(first_block, testing::reply_with_first_value(first_block, volts1));
     }
 };
 
 TEST_F(LogDestination, LogsClosedInTheSameSecondNeverReplaceOneAnotherAndTheNewNameIsTold) {
-    for (int log = 0; log < 3; ++log) {
-        connect();
-        log_value(0, "log " + std::to_string(log));
+    for (int log = 1; log <= 3; ++log) {
+        connect_and_log_first_block(static_cast<float>(log));
         disconnect();
     }
+    ASSERT_EQ(loop.time_text(loop.now()), "10:00:00");
 
-    for (const auto& [file, value] : {std::pair{"12.14.2026_10.00.00.xls", "log 0"},
-                                      {"12.14.2026_10.00.00_1.xls", "log 1"},
-                                      {"12.14.2026_10.00.00_2.xls", "log 2"}}) {
+    for (const auto& [file, value] : {std::pair{"12.14.2026_10.00.00.xls", "1"},
+                                      {"12.14.2026_10.00.00_1.xls", "2"},
+                                      {"12.14.2026_10.00.00_2.xls", "3"}}) {
         EXPECT_EQ(read_log(generated(file)).row(0, 10)[1], value) << file;
     }
     ASSERT_EQ(log_messages().size(), 2u);
@@ -71,15 +71,18 @@ TEST_F(LogDestination, ATypedNameThatIsTakenIsKeptAndTheLogGoesBesideIt) {
     EXPECT_TRUE(told((log_folder / "site_1.xls").string()));
 }
 
+// The box is locked while monitoring runs: after an address edit the log stays open until the
+// next CONNECT closes it, and on tab 3 the box can be written meanwhile.
 TEST_F(LogDestination, EachWorkbookIsSavedUnderTheNameItWasOpenedWith) {
-    connect();
+    connect_and_log_first_block(1);
     const auto opened_as = location();
-    log_value(0, "first meter");
-    // The next CONNECT's name, typed while this log is still open.
+    retype_address();
+    select_tab(tab_user_assignable_mapping);
     w.excel_address.set_text((log_folder / "next meter.xls").string());
-    disconnect();
+    select_tab(tab_read_only_3x);
 
-    EXPECT_EQ(read_log(opened_as).row(0, 10)[1], "first meter");
+    connect();
+    EXPECT_EQ(read_log(opened_as).row(0, 10)[1], "1");
     EXPECT_FALSE(std::filesystem::exists(log_folder / "next meter.xls"));
 }
 
@@ -104,32 +107,35 @@ void PrintTo(const NoNameCase& c, std::ostream* out) {
 
 class WithoutAName : public LogDestination, public ::testing::WithParamInterface<NoNameCase> {
   protected:
-    std::string location_text() const {
+    // What the user leaves in the box.
+    void give_location() {
         switch (GetParam().location) {
             case GivenLocation::empty:
-                return "";
+                w.excel_address.set_text("site.xls");
+                w.excel_address.set_text("");
+                break;
             case GivenLocation::log_folder:
-                return log_folder_text(w);
+                w.excel_address.set_text((log_folder / "TARVIK_LOG_FILES").string() + "/");
+                break;
             case GivenLocation::a_folder:
-                return log_folder.string();
+                w.excel_address.set_text(log_folder.string());
+                break;
         }
-        return "";
     }
 };
 
 TEST_P(WithoutAName, TheLogGoesUnderItsOpeningTimeInTheLogFolderAndTheUserIsToldAtItsFirstSave) {
-    w.excel_address.set_text(location_text());
-    w.log.log_name_edited = true;
+    give_location();
     connect();
-    log_value(0, "kept");
-    pass_and_save(2000);
+    run_meter(2000);
+    wait_for_saves();
 
     const auto saved = generated("12.14.2026_10.00.00.xls");
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("no file name"));
     EXPECT_TRUE(told(saved.string()));
     disconnect();
-    EXPECT_EQ(read_log(saved).row(0, 10)[1], "kept");
+    EXPECT_EQ(read_log(saved).row(0, 10), first_value);
     EXPECT_EQ(log_messages().size(), 1u) << "the close saves over the file the user was told of";
 }
 
@@ -144,66 +150,62 @@ TEST_F(LogDestination, AFolderThatCannotTakeTheLogIsToldAtItsFirstSaveAndItGoesT
     const auto typed = log_folder / "no such folder" / "site.xls";
     w.excel_address.set_text(typed.string());
     connect();
-    pass_and_save(1000);
+    run_meter(1000);
+    wait_for_saves();
     ASSERT_EQ(log_messages().size(), 1u) << "told a second after the log opens, not when it closes";
     EXPECT_TRUE(told("could not be saved as " + typed.string()));
     EXPECT_TRUE(told("It was saved as " + generated("12.14.2026_10.00.00.xls").string()));
 
-    log_value(0, "kept");
     disconnect();
-    EXPECT_EQ(read_log(generated("12.14.2026_10.00.00.xls")).row(0, 10)[1], "kept");
+    EXPECT_EQ(read_log(generated("12.14.2026_10.00.00.xls")).row(0, 10), first_value);
     EXPECT_EQ(log_messages().size(), 1u);
 }
 
 TEST_F(LogDestination, ALogFolderThatCannotBeWrittenSendsTheLogToTheFallbackFolder) {
     block_folder(w.log_folder);
     connect();
-    pass_and_save(1000);
+    run_meter(1000);
+    wait_for_saves();
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("It was saved as " + fallback("12.14.2026_10.00.00.xls").string()));
 
-    log_value(0, "kept");
     disconnect();
-    EXPECT_EQ(read_log(fallback("12.14.2026_10.00.00.xls")).row(0, 10)[1], "kept");
+    EXPECT_EQ(read_log(fallback("12.14.2026_10.00.00.xls")).row(0, 10), first_value);
     EXPECT_EQ(log_messages().size(), 1u);
 }
 
 TEST_F(LogDestination, AFolderLostWhileTheLogIsOpenLosesNothing) {
-    connect();
-    log_value(0, "kept");
+    connect_and_log_first_block(1);
     block_folder(w.log_folder);
     disconnect();
-    EXPECT_EQ(read_log(fallback("12.14.2026_10.00.00.xls")).row(0, 10)[1], "kept");
-    EXPECT_TRUE(w.log.log_closed);
+    EXPECT_EQ(read_log(fallback("12.14.2026_10.00.00.xls")).row(0, 10)[1], "1");
 }
 
 TEST_F(LogDestination, ALogNoPlaceCanTakeClosesStaysInMemoryAndIsSavedOnceAPlaceCanTakeIt) {
-    connect();
+    connect_and_log_first_block(1);
     const auto named = location();
-    log_value(0, "kept");
     block_folder(w.log_folder);
     block_folder(log_folder / "fallback");
     disconnect();
 
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("stays in memory and is saved again every minute"));
-    EXPECT_TRUE(w.log.log_closed);
-    EXPECT_EQ(w.log.excel_application, nullptr);
 
-    pass_and_save(3 * 60'000);
+    run_silent_meter(3 * 60'000);
+    wait_for_saves();
     EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
     unblock_folder(w.log_folder);
-    pass_and_save(60'000);
+    run_silent_meter(60'000);
+    wait_for_saves();
     const auto book = read_log(named);
-    EXPECT_EQ(book.row(0, 10)[1], "kept");
-    EXPECT_EQ(book.row(0, 12), (XlsRow{"Connection Termination Timing"}));
+    EXPECT_EQ(book.row(0, 10)[1], "1");
+    EXPECT_EQ(book.row(0, 31), (XlsRow{"Connection Termination Timing"}));
 
     EXPECT_EQ(close_window(), 0);
     EXPECT_EQ(log_messages().size(), 1u) << "nothing is lost at exit";
 }
 
 TEST_F(LogDestination, ALogNoPlaceCanTakeAtExitIsToldLost) {
-    w.polling.log_started = true;
     connect();
     block_folder(w.log_folder);
     block_folder(log_folder / "fallback");

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -21,9 +20,8 @@ using testing::XlsBook;
 using testing::XlsRow;
 
 constexpr int save_interval_ms = 50'000;
-// Start block, scan header, then the scan's rows.
-constexpr int first_value_row = 10;
-constexpr int rows_per_scan = 5 + 271;
+const XlsRow first_value{"Volts1", "30001", "2026-12-14", "10:00:00"};
+const XlsRow end_block{"Connection Termination Timing"};
 
 class LogFileKeeping : public testing::LogFixture {
   protected:
@@ -35,35 +33,39 @@ class LogFileKeeping : public testing::LogFixture {
         return names;
     }
 
-    bool told(const std::string& part) const {
-        for (const std::string& message : log_messages()) {
-            if (message.find(part) != std::string::npos) return true;
+    // The time the last scan a saved log holds began at.
+    static std::string last_scan_start(const XlsBook& book) {
+        for (int row = book.sheets[0].rows; row > 0; --row) {
+            if (book.row(0, row)[0] == "Volts1") return book.row(0, row)[3];
         }
-        return false;
+        return "";
     }
-
-    // The last value row of scan `scan` (from 1), as it reads back.
-    static int last_row_of_scan(int scan) { return first_value_row + scan * rows_per_scan - 6; }
-    static XlsRow last_value_row() { return {"ITHD F L3", value_of(270)}; }
+    // The file as it was kept is the beginning of the log as it was closed, row for row.
+    static void expect_beginning_of(const XlsBook& kept, const XlsBook& closed) {
+        ASSERT_LE(kept.sheets[0].rows, closed.sheets[0].rows);
+        for (int row = 1; row <= kept.sheets[0].rows; ++row) {
+            ASSERT_EQ(kept.row(0, row), closed.row(0, row)) << "row " << row;
+        }
+    }
 };
 
+// A scan of tab 1 takes three seconds: a save holds the scans begun up to three seconds before it.
 TEST_F(LogFileKeeping, TheOpenLogIsOnDiskASecondAfterItOpensAndNeverAMinuteBehind) {
     connect();
     const auto file = location();
-    pass_and_save(1000);
+    run_meter(1000);
+    wait_for_saves();
     EXPECT_EQ(read_log(file).row(0, 2), (XlsRow{"Connection Established Timing"}));
 
-    log_scan();
-    pass_and_save(save_interval_ms);
+    run_meter(save_interval_ms);
+    wait_for_saves();
     const XlsBook kept = read_log(file);
-    EXPECT_EQ(kept.row(0, last_row_of_scan(1)), last_value_row());
-    EXPECT_EQ(kept.sheets[0].rows, last_row_of_scan(1));
+    EXPECT_GE(last_scan_start(kept), "10:00:48");
 
-    log_scan();
-    disconnect();
-    const XlsBook closed = read_log(file);
-    EXPECT_EQ(closed.row(0, last_row_of_scan(2)), last_value_row());
-    EXPECT_EQ(closed.row(0, last_row_of_scan(2) + 2), (XlsRow{"Connection Termination Timing"}));
+    run_meter(save_interval_ms / 2);
+    const XlsBook closed = disconnect_and_read();
+    expect_beginning_of(kept, closed);
+    EXPECT_EQ(closed.row(0, closed.sheets[0].rows - 2), end_block);
     EXPECT_EQ(files_in(w.log_folder), std::set<std::string>{file.filename().string()})
         << "every save of a log goes over the file its first save made";
     EXPECT_TRUE(log_messages().empty());
@@ -86,19 +88,21 @@ class LogFileMeanwhile : public LogFileKeeping,
 TEST_P(LogFileMeanwhile, ALaterSaveReplacesOnlyTheFileTheLogWrote) {
     connect();
     const auto file = location();
-    pass_and_save(1000);
+    run_meter(1000);
+    wait_for_saves();
     ASSERT_TRUE(std::filesystem::exists(file));
     std::filesystem::remove(file);
     const bool replaced = GetParam().meanwhile == Meanwhile::replaced_by_another_file;
     if (replaced) std::ofstream(file) << "another program's file";
 
-    log_scan();
-    pass_and_save(save_interval_ms);
+    run_meter(save_interval_ms);
+    wait_for_saves();
     disconnect();
 
     const auto saved_as = replaced ? w.log_folder / "12.14.2026_10.00.00_1.xls" : file;
-    EXPECT_EQ(read_log(saved_as).row(0, last_row_of_scan(1) + 2),
-              (XlsRow{"Connection Termination Timing"}));
+    const XlsBook book = read_log(saved_as);
+    EXPECT_EQ(book.row(0, 10), first_value);
+    EXPECT_EQ(book.row(0, book.sheets[0].rows - 2), end_block);
     if (replaced) {
         std::ifstream theirs(file);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}),
@@ -156,25 +160,27 @@ TEST_P(FailingSaves, AreToldOnceWithinAMinuteAndTheLogIsSavedWhenTheFolderTakesI
     }
     connect();
     const auto file = location();
-    pass_and_save(1000);
+    run_meter(1000);
+    wait_for_saves();
     block(w.log_folder);
-    log_scan();
-    pass_and_save(save_interval_ms);
+    run_meter(save_interval_ms);
+    wait_for_saves();
 
     ASSERT_EQ(log_messages().size(), 1u) << "a save that fails is told within a minute";
     EXPECT_TRUE(told("could not be saved as " + file.string()));
     EXPECT_TRUE(told("It stays in memory and is saved again every minute."));
-    log_scan();
-    pass_and_save(3 * save_interval_ms);
+    run_meter(3 * save_interval_ms);
+    wait_for_saves();
     EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
 
     unblock(w.log_folder);
-    log_scan();
-    pass_and_save(save_interval_ms);
-    EXPECT_EQ(read_log(file).row(0, last_row_of_scan(3)), last_value_row());
-    disconnect();
-    EXPECT_EQ(read_log(file).row(0, last_row_of_scan(3) + 2),
-              (XlsRow{"Connection Termination Timing"}));
+    run_meter(save_interval_ms);
+    wait_for_saves();
+    const XlsBook kept = read_log(file);
+    EXPECT_GE(last_scan_start(kept), "10:04:08");
+    const XlsBook closed = disconnect_and_read();
+    expect_beginning_of(kept, closed);
+    EXPECT_EQ(closed.row(0, closed.sheets[0].rows - 2), end_block);
     EXPECT_EQ(log_messages().size(), 1u);
 }
 
@@ -230,7 +236,7 @@ TEST_F(FullDisk, IsToldOnceWithinAMinuteAndTheLogIsSavedOnceThereIsRoom) {
         std::filesystem::create_directory(mount_point);
         const ChildRun child =
             run(std::string(small_file_system_variable) + "=" + quoted(mount_point.string()) +
-                " unshare -rm sh -c 'mount -t tmpfs -o size=256k tarvik \"$0\" || exit 77; exec "
+                " unshare -rm sh -c 'mount -t tmpfs -o size=4m tarvik \"$0\" || exit 77; exec "
                 "\"$@\"' " +
                 quoted(mount_point.string()) + " " +
                 quoted(std::filesystem::read_symlink("/proc/self/exe").string()) +
@@ -244,25 +250,28 @@ TEST_F(FullDisk, IsToldOnceWithinAMinuteAndTheLogIsSavedOnceThereIsRoom) {
     const auto site = std::filesystem::path(small) / "site.xls";
     w.excel_address.set_text(site.string());
     connect();
-    log_scan();
-    pass_and_save(1000);
+    run_meter(1000);
+    wait_for_saves();
     ASSERT_TRUE(std::filesystem::exists(site));
 
     fill(small);
-    log_scan();
-    pass_and_save(save_interval_ms);
+    run_meter(save_interval_ms);
+    wait_for_saves();
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("No space left on device"));
     EXPECT_TRUE(told("It stays in memory and is saved again every minute."));
-    pass_and_save(2 * save_interval_ms);
+    run_meter(2 * save_interval_ms);
+    wait_for_saves();
     EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
 
     std::filesystem::remove(std::filesystem::path(small) / "filler");
-    pass_and_save(save_interval_ms);
-    EXPECT_EQ(read_log(site).row(0, last_row_of_scan(2)), last_value_row());
-    disconnect();
-    EXPECT_EQ(read_log(site).row(0, last_row_of_scan(2) + 2),
-              (XlsRow{"Connection Termination Timing"}));
+    run_meter(save_interval_ms);
+    wait_for_saves();
+    const XlsBook kept = read_log(site);
+    EXPECT_GE(last_scan_start(kept), "10:03:18");
+    const XlsBook closed = disconnect_and_read();
+    expect_beginning_of(kept, closed);
+    EXPECT_EQ(closed.row(0, closed.sheets[0].rows - 2), end_block);
     EXPECT_EQ(log_messages().size(), 1u);
 }
 

@@ -6,8 +6,8 @@
 
 namespace tarvik::testing {
 
-XlsBook read_log(const std::filesystem::path& file) {
-    XlsBook book = read_xls(file);
+XlsBook read_log(const std::filesystem::path& file, int edge_rows) {
+    XlsBook book = read_xls(file, edge_rows);
     for (const std::string& warning : book.warnings) ADD_FAILURE() << file << ": " << warning;
     return book;
 }

@@ -1,23 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "log/exception_rows.h"
 #include "log/log_fixture.h"
+#include "log/scan_rows.h"
+#include "tables/measurement_tabs.h"
 #include "window/main_window.h"
 
 namespace tarvik {
 namespace {
 
+using testing::Frame;
 using testing::read_log;
 using testing::XlsBook;
 using testing::XlsRow;
 
-constexpr int hour_ms = 100 * 36'000;
 const XlsRow first_header_row{"", "", "", "Ip address:", "127.0.0.1"};
 
 class LogRotation : public testing::LogFixture {
   protected:
-    std::filesystem::path log_file(const char* name) const {
-        return log_folder / "TARVIK_LOG_FILES" / name;
+    // The name the log folder gives a log opened now.
+    std::filesystem::path named_now() const {
+        const LocalDateTime now = loop.now();
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d.%02d.%04d_%02d.%02d.%02d.xls", now.month, now.day,
+                      now.year, now.hour, now.minute, now.second);
+        return generated(name);
     }
     int files_in_log_folder() const {
         int count = 0;
@@ -27,259 +36,285 @@ class LogRotation : public testing::LogFixture {
         }
         return count;
     }
+    // CONNECT, and an hour of monitoring with a meter that takes its time: the hourly tick comes
+    // in the middle of a scan, and the rotation it asks for waits for that scan's end.
+    void monitor_for_an_hour() {
+        connect();
+        opened = location();
+        run_slow_meter(hour_ms);
+        ASSERT_EQ(location(), opened) << "monitoring runs: the rotation waits for the scan end";
+    }
+
+    std::filesystem::path opened;
 };
 
 TEST_F(LogRotation, AfterAnHourTheNextScanEndSwapsToANewWorkbook) {
-    connect();
-    const auto first = location();
-    log_values(0, 99);
-    loop.advance(hour_ms);
+    monitor_for_an_hour();
+    const Frame last = run_meter_until_asked(tab1_last_block);
+    EXPECT_EQ(location(), opened);
 
-    EXPECT_TRUE(w.log.rotation_requested);
-    EXPECT_EQ(location(), first) << "monitoring runs: the rotation waits for the scan end";
-
-    log_values(100, 270);
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
-    EXPECT_TRUE(w.log.log_name_edited);
-    EXPECT_TRUE(w.log.log_rollover_guard);
+    answer(last);
+    EXPECT_EQ(location(), named_now());
     EXPECT_TRUE(w.Timer3.enabled());
     EXPECT_EQ(w.Timer3.interval(), 1100);
     EXPECT_TRUE(w.Timer2.enabled());
-    EXPECT_EQ(w.log.log_row, 1);
-    EXPECT_EQ(w.log.query_number, 1);
-    loop.advance(1100);
-    EXPECT_FALSE(w.log.log_rollover_guard);
-    EXPECT_FALSE(w.Timer3.enabled());
 
-    log_values(0, 1);
+    const Frame first_block = run_meter_until_asked(tab1_first_block);
+    const std::string logged_at = loop.time_text(loop.now());
+    answer(first_block);
+    run_meter(1100);
+    EXPECT_FALSE(w.Timer3.enabled());
     const XlsBook next = disconnect_and_read();
     EXPECT_EQ(next.row(0, 1), XlsRow{});
     EXPECT_EQ(next.row(0, 2), first_header_row);
     EXPECT_EQ(next.row(0, 3)[1], "1.0");
-    EXPECT_EQ(next.row(0, 7), (XlsRow{"Volts1", "0.5", "2026-12-14", "11:00:01"}));
+    EXPECT_EQ(next.row(0, 7), (XlsRow{"Volts1", "30001", "2026-12-14", logged_at}));
 
-    const XlsBook old = read_log(first);
-    const int last = 4 + 5 + 271;
-    EXPECT_EQ(old.row(0, last), (XlsRow{"ITHD F L3", "270.5"}));
-    EXPECT_EQ(old.sheets[0].rows, last) << "no end block in a rotated workbook";
+    const XlsBook old = read_log(opened);
+    EXPECT_EQ(old.row(0, old.sheets[0].rows), (XlsRow{"ITHD F L3", "30567"}))
+        << "no end block in a rotated workbook";
+    EXPECT_EQ(old.row(0, old.sheets[0].rows - 1)[0], "VTHD F L3");
 }
 
+// The hourly tick finds the current cell on tab 4's last parameter: the last block has been
+// answered and the next scan has not begun.
 TEST_F(LogRotation, BetweenScansTheHundredthTickSwapsAtOnce) {
-    w.SSTab1.set_tab(tab_sag_swell);
+    select_tab(tab_sag_swell);
     connect();
+    const std::int64_t hour_tick = loop.elapsed_ms() + hour_ms;
     const auto first = location();
-    log_scan();
-    ASSERT_EQ(w.polling.list_row, 60) << "tab 4's last parameter lies in the table's last row";
+    run_slow_meter(hour_ms - 30'000);
+    Frame last = run_meter_until_asked(tab4_last_block);
+    while (loop.elapsed_ms() < hour_tick - 12'000) {
+        answer(last);
+        last = run_meter_until_asked(tab4_last_block);
+    }
+    run_silent_meter(hour_tick - 100 - loop.elapsed_ms());
+    answer(last);
+    run_meter(200);
 
-    loop.advance(hour_ms);
-
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
+    EXPECT_EQ(location(), generated("12.14.2026_11.00.00.xls"));
     EXPECT_EQ(w.Timer3.interval(), 1110);
-    EXPECT_TRUE(w.log.log_rollover_guard);
+    EXPECT_TRUE(w.Timer3.enabled());
     const XlsBook old = read_log(first);
-    EXPECT_EQ(old.row(0, 4 + 5 + 180), (XlsRow{"OverCurrent30 dd/mm/yy", "179.5"}));
+    EXPECT_EQ(old.row(0, old.sheets[0].rows), (XlsRow{"OverCurrent30 dd/mm/yy", "30939"}));
 
-    log_values(0, 0);
+    answer(run_meter_until_asked(tab4_first_block));
     const XlsBook next = disconnect_and_read();
     EXPECT_EQ(next.row(0, 2), first_header_row);
     EXPECT_EQ(next.row(0, 7)[0], "Sag1 min/hr");
 }
 
+// The scan under way when the hour is up ends in failure rows: they end it as value rows would.
 TEST_F(LogRotation, ScansThatEndInFailedPollsRotateToo) {
-    connect();
-    const auto first = location();
-    log_values(0, 200);
-    loop.advance(hour_ms);
+    monitor_for_an_hour();
+    run_meter_until_asked(tab1_last_block);
+    run_meter_until_asked(tab1_first_block, Pace::never);
+    EXPECT_NE(location(), opened);
 
-    log_failure(268, 6);
-
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
-    EXPECT_EQ(read_log(first).row(0, 4 + 5 + 201 + 3),
-              (XlsRow{"ITHD F L3", "TIMEOUT ENCOUNTERED"}));
+    const XlsBook old = read_log(opened);
+    const int last = old.sheets[0].rows;
+    EXPECT_EQ(old.row(0, last), (XlsRow{"ITHD F L3", "TIMEOUT ENCOUNTERED"}));
+    EXPECT_EQ(old.row(0, last - 8), (XlsRow{"ITHD E L3", "TIMEOUT ENCOUNTERED"}));
 }
 
 TEST_F(LogRotation, ScansThatEndInExceptionRepliesRotateToo) {
-    connect();
-    log_values(0, 200);
-    loop.advance(hour_ms);
+    monitor_for_an_hour();
+    answer(run_meter_until_asked(tab1_last_block), testing::exception_reply(4, 2));
+    EXPECT_NE(location(), opened);
 
-    set_current_entry(268);
-    w.transport.length = 6;
-    w.polling.poll_block_index = 7;
-    log_exception(w, 2);
-
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
+    const XlsBook old = read_log(opened);
+    EXPECT_EQ(old.row(0, old.sheets[0].rows),
+              (XlsRow{"ITHD F L3", "Exception : 02 Illegal Data Address"}));
 }
 
 // A meter failing or busy at the first block never lets its scan reach the last label.
 TEST_F(LogRotation, AMeterBusyAtTheFirstBlockStillGetsItsHourlyRotation) {
     connect();
+    const std::int64_t hour_tick = loop.elapsed_ms() + hour_ms;
     const auto first = location();
-    log_values(0, 10);
-    loop.advance(hour_ms);
-    ASSERT_TRUE(w.log.rotation_requested);
-
-    for (const int code : {5, 4}) {
-        set_current_entry(0);
-        w.transport.length = 40;
-        w.polling.poll_block_index = 2;
-        log_exception(w, code);
+    Frame refused = run_scans(1);
+    while (location() == first) {
+        ASSERT_LT(loop.elapsed_ms(), hour_tick + 15'000);
+        run_silent_meter(12'000);
+        answer(refused, testing::exception_reply(4, 5));
+        refused = run_meter_until_asked(tab1_first_block);
     }
+    EXPECT_GE(loop.elapsed_ms(), hour_tick) << "rotated when the hour was up, not before";
+    answer(refused, testing::exception_reply(4, 4));
 
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
-    EXPECT_EQ(read_log(first).row(0, 4 + 5 + 11)[0], "VA2") << "the hour before is saved";
+    const XlsBook old = read_log(first);
+    EXPECT_EQ(old.row(0, 10 + 270), (XlsRow{"ITHD F L3", "30567"})) << "the hour before is saved";
+    EXPECT_EQ(old.row(0, old.sheets[0].rows), (XlsRow{"Exception : 05 Slave Device Busy"}));
     const XlsBook next = disconnect_and_read();
     EXPECT_EQ(next.row(0, 2), (XlsRow{"Connection Established Timing"}));
+    EXPECT_EQ(next.row(0, 13), (XlsRow{"Exception : 05 Slave Device Busy"}));
+    EXPECT_EQ(next.row(0, 19), (XlsRow{"Exception : 04 Slave Device Failure"}));
 }
 
+// The scan of tab 1 is cut by a click on tab 4, whose scan then begins.
 TEST_F(LogRotation, ARotationStillDueIsCarriedOutAtTheNextScansFirstLabel) {
-    connect();
-    log_values(0, 10);
-    loop.advance(hour_ms);
-    log_values(0, 0);
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
+    monitor_for_an_hour();
+    select_tab(tab_sag_swell);
+    const Frame first_block = run_meter_until_asked(tab4_first_block);
+    EXPECT_EQ(location(), opened);
+
+    answer(first_block);
+    EXPECT_EQ(location(), named_now());
+    const XlsBook next = disconnect_and_read();
+    EXPECT_EQ(next.row(0, 2), first_header_row);
+    EXPECT_EQ(next.row(0, 7)[0], "Sag1 min/hr");
 }
 
 TEST_F(LogRotation, WhenMonitoringHasStoppedTheHourlyTickClosesTheLog) {
     connect();
     const auto first = location();
-    log_values(0, 10);
-    w.polling.connection_status = false;
-    w.log.log_connection_active = false;
+    answer(run_meter_until_asked(tab1_first_block));
+    run_meter_until_asked(40);
+    retype_address();
 
-    loop.advance(hour_ms);
+    run_silent_meter(hour_ms);
 
     EXPECT_FALSE(w.Timer2.enabled());
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(w.log.log_workbook, nullptr);
-    EXPECT_EQ(w.log.excel_application, nullptr);
-    EXPECT_TRUE(w.log.log_workbook_needed);
-    EXPECT_FALSE(w.log.log_name_edited);
-    EXPECT_FALSE(w.log.log_closed) << "left as it was; logging finds no workbook";
-    EXPECT_EQ(w.log.log_row, 1);
-    EXPECT_EQ(w.log.query_number, 1);
     EXPECT_EQ(location(), first);
-    const XlsBook old = read_log(first);
-    EXPECT_EQ(old.sheets[0].rows, 4 + 5 + 11) << "no end block";
+    EXPECT_EQ(read_log(first).sheets[0].rows, 4 + 5 + 20) << "no end block";
 
-    const double row = w.log.log_row;
-    log_value(0, "after the close");
+    // No poll goes out once monitoring has stopped, so no reply reaches the log now; it is
+    // called as the reply handler would call it.
+    log_measurement(w, "Volts1", "after the close");
     w.transport.length = 2;
     log_exception(w, 1);
-    EXPECT_EQ(w.log.log_row, row);
-
     connect();
     EXPECT_NE(location(), first);
-    EXPECT_NE(w.log.log_workbook, nullptr);
     EXPECT_TRUE(w.Timer2.enabled());
+    EXPECT_EQ(read_log(first).sheets[0].rows, 4 + 5 + 20);
 }
 
 TEST_F(LogRotation, AfterDisconnectTheHundredthTickOnlyStopsItself) {
     connect();
+    run_meter(1000);
     disconnect();
     ASSERT_EQ(files_in_log_folder(), 1);
 
-    loop.advance(hour_ms);
-
+    run_silent_meter(hour_ms);
     EXPECT_FALSE(w.Timer2.enabled());
-    EXPECT_FALSE(w.log.rotation_requested);
     EXPECT_EQ(files_in_log_folder(), 1);
+
+    connect();
+    const auto next = location();
+    run_meter(10'000);
+    EXPECT_EQ(location(), next) << "no rotation left over for the next log";
 }
 
-TEST_F(LogRotation, OnTab3TheRequestWaitsForTheNextScanEnd) {
+// An address edit stops monitoring and leaves its log open, and tab 3 does not close it.
+TEST_F(LogRotation, OnTab3TheHourlyTickLeavesTheOpenLogAsItIs) {
     connect();
-    log_values(0, 50);
-    w.SSTab1.set_tab(tab_user_assignable_mapping);
-    w.polling.connection_status = false;
+    const auto first = location();
+    answer(run_meter_until_asked(tab1_first_block));
+    retype_address();
+    select_tab(tab_user_assignable_mapping);
 
-    loop.advance(hour_ms);
-    EXPECT_TRUE(w.log.rotation_requested);
+    run_silent_meter(hour_ms);
     EXPECT_TRUE(w.Timer2.enabled());
-    EXPECT_NE(w.log.log_workbook, nullptr);
+    EXPECT_EQ(location(), first);
+    EXPECT_EQ(files_in_log_folder(), 1);
 
-    w.SSTab1.set_tab(tab_read_only_3x);
-    log_scan();
-    EXPECT_FALSE(w.log.rotation_requested);
-    EXPECT_EQ(location(), log_file("12.14.2026_11.00.00.xls"));
+    ASSERT_EQ(close_window(), 0);
+    const XlsBook book = read_log(first);
+    EXPECT_EQ(book.row(0, 29), (XlsRow{"Phase Angle2", "30039"}));
+    EXPECT_EQ(book.row(0, 31), (XlsRow{"Connection Termination Timing"}));
 }
 
 TEST_F(LogRotation, TheHourIsCountedAcrossLogs) {
     connect();
-    loop.advance(hour_ms / 2);
+    run_slow_meter(hour_ms / 2);
     disconnect();
     connect();
-    loop.advance(hour_ms / 2);
-    EXPECT_TRUE(w.log.rotation_requested);
+    const auto second = location();
+    run_slow_meter(hour_ms / 2);
+    EXPECT_EQ(location(), second) << "the hour is up in the middle of a scan";
+    run_meter(20'000);
+    EXPECT_NE(location(), second);
 }
 
 TEST_F(LogRotation, OnTheSearchPageTimer2RestartsTheSearchAndTimer3ReportsNoAnswer) {
-    w.SSTab1.set_tab(tab_search_devices);
-    w.ListView2.add_row(1, "10.0.0.7");
-    w.setup.found_device_count = 1;
-    w.Timer2.set_interval(150);
-    w.Timer2.set_enabled(true);
+    select_tab(tab_search_devices);
+    const std::string answer_text = "METER7\r\n00-11-22-33-44-55\r\n";
+    socket.deliver({answer_text.begin(), answer_text.end()}, meter_address);
+    ASSERT_EQ(w.ListView2.row_count(), 1u);
+    w.ListView2.item_click(1);
+    socket.accept_connection();
+    run_silent_meter(10);
+    // 192.168.1.50 / 255.255.255.0 / 192.168.1.1, port 502, METER7.
+    std::vector<std::uint8_t> block{192, 168, 1, 50, 255, 255, 255, 0,
+                                    192, 168, 1, 1,  0,   0,   1,   246};
+    for (const char c : std::string("METER7")) block.push_back(static_cast<std::uint8_t>(c));
+    block.resize(32, 0);
+    answer(take_last_request(), testing::read_reply(3, block));
+    w.update.click();
+    run_silent_meter(w.Timer1.interval());
+    answer(take_last_request(), testing::read_reply(3, testing::float_bytes(1)));
+    const Frame write = take_last_request();
+    ASSERT_EQ(write[7], 16);
+    answer(write, testing::modbus_frame({16, 0x01, 0x68, 0x00, 0x10}));
 
-    loop.advance(150);
-
+    run_silent_meter(150);
     EXPECT_FALSE(w.Timer2.enabled());
     EXPECT_EQ(w.ListView2.row_count(), 0u);
-    EXPECT_EQ(w.setup.found_device_count, 0);
-    EXPECT_TRUE(w.setup.device_search_mode);
-    ASSERT_FALSE(socket.sent.empty());
     EXPECT_EQ(socket.sent.back(), (testing::ScriptedSocket::Bytes{0x44}));
     EXPECT_TRUE(w.Timer3.enabled());
     EXPECT_FALSE(w.Form6.form.visible());
 
-    loop.advance(10'000);
+    run_silent_meter(10'000);
     EXPECT_TRUE(w.Form6.form.visible());
     EXPECT_FALSE(w.Timer3.enabled());
 }
 
 class MidnightRollover : public testing::LogFixture {};
 
+// It is a second before midnight when the second block is asked for.
 TEST_F(MidnightRollover, AValueLoggedAtMidnightStartsTheNextDaysWorkbookInRow1) {
-    loop.set_clock({2026, 12, 14, 23, 59, 58});
     connect();
     const auto first = location();
-    log_values(0, 9);
-    loop.advance(2000);
+    answer(run_meter_until_asked(tab1_first_block));
+    const Frame second_block = run_meter_until_asked(40);
+    loop.set_clock({2026, 12, 14, 23, 59, 59});
+    run_silent_meter(1000 - loop.elapsed_ms() % 1000);
 
-    log_values(10, 10);
-    EXPECT_EQ(location(), log_folder / "TARVIK_LOG_FILES" / "12.15.2026_00.00.00.xls");
-    EXPECT_EQ(w.log.log_row, 0);
-    log_values(11, 12);
-    loop.advance(1100);
-    EXPECT_FALSE(w.log.log_rollover_guard);
-    log_values(13, 13);
+    answer(second_block);
+    EXPECT_EQ(location(), generated("12.15.2026_00.00.00.xls"));
+    run_meter(3000);
+    EXPECT_EQ(location(), generated("12.15.2026_00.00.00.xls"))
+        << "values logged while the new workbook settles start no other";
 
     const XlsBook next = disconnect_and_read();
-    EXPECT_EQ(next.row(0, 1), (XlsRow{"VA3", "11.5"}));
-    EXPECT_EQ(next.row(0, 3), (XlsRow{"VAR2", "13.5"}));
-    EXPECT_EQ(read_log(first).row(0, 4 + 5 + 11), (XlsRow{"VA2", "10.5"}));
+    EXPECT_EQ(next.row(0, 1), (XlsRow{"Volts Avg", "30043"}));
+    EXPECT_EQ(next.row(0, 19), (XlsRow{"VArh Export", "30079"}));
+    EXPECT_EQ(next.row(0, 20), (XlsRow{"VAh", "30081"}));
+    const XlsBook old = read_log(first);
+    EXPECT_EQ(old.row(0, old.sheets[0].rows), (XlsRow{"Phase Angle3", "30041"}));
+    EXPECT_EQ(old.sheets[0].rows, 4 + 5 + 21);
 }
 
+// The hour ends half a second before midnight: the settle time of that rotation runs into the
+// new day, and only the first value after it starts the next day's workbook.
 TEST_F(MidnightRollover, ARotationJustBeforeMidnightHoldsItOffUntilTimer3Fires) {
-    loop.set_clock({2026, 12, 14, 22, 59, 59});
     connect();
-    log_values(0, 100);
-    loop.advance(hour_ms);
-    log_values(101, 270);
+    run_slow_meter(hour_ms);
+    const Frame last = run_meter_until_asked(tab1_last_block);
+    loop.set_clock({2026, 12, 14, 23, 59, 58});
+    run_silent_meter(1000 - loop.elapsed_ms() % 1000 + 500);
+    answer(last);
     const auto rotated = location();
-    EXPECT_EQ(rotated, log_folder / "TARVIK_LOG_FILES" / "12.14.2026_23.59.59.xls");
+    EXPECT_EQ(rotated, generated("12.14.2026_23.59.59.xls"));
 
-    loop.advance(1000);
-    log_values(0, 0);
+    run_meter(900);
+    ASSERT_EQ(loop.time_text(loop.now()), "00:00:00");
     EXPECT_EQ(location(), rotated);
 
-    loop.advance(100);
-    log_values(1, 1);
-    EXPECT_EQ(location(), log_folder / "TARVIK_LOG_FILES" / "12.15.2026_00.00.00.xls");
+    run_meter(400);
+    ASSERT_EQ(loop.time_text(loop.now()), "00:00:00");
+    EXPECT_EQ(location(), generated("12.15.2026_00.00.00.xls"));
 }
 
 }  // namespace

@@ -1,31 +1,35 @@
 #include <gtest/gtest.h>
 
-#include "log/exception_rows.h"
 #include "log/log_fixture.h"
 #include "log/scan_rows.h"
-#include "platform/workbook/workbook.h"
+#include "tables/measurement_tabs.h"
 #include "window/main_window.h"
 
 namespace tarvik {
 namespace {
 
+using testing::Frame;
 using testing::XlsBook;
 using testing::XlsRow;
+
+const XlsRow header_1{"", "", "", "Ip address:", "127.0.0.1"};
+const XlsRow header_2{"Query", "1.0", "", "Port Number:", "502"};
+const XlsRow header_3{"response ", "1.0"};
+const XlsRow header_5{"Parameter ", "Value", "Date", "Time"};
+const XlsRow end_block{"Connection Termination Timing"};
 
 class ScanRows : public testing::LogFixture {};
 
 TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
     connect();
-    log_scan();
-    loop.advance(1500);
-    log_values(0, 1);
+    answer(run_scans(1));
     const XlsBook book = disconnect_and_read();
 
-    EXPECT_EQ(book.row(0, 5), (XlsRow{"", "", "", "Ip address:", "127.0.0.1"}));
-    EXPECT_EQ(book.row(0, 6), (XlsRow{"Query", "1.0", "", "Port Number:", "502"}));
-    EXPECT_EQ(book.row(0, 7), (XlsRow{"response ", "1.0"}));
+    EXPECT_EQ(book.row(0, 5), header_1);
+    EXPECT_EQ(book.row(0, 6), header_2);
+    EXPECT_EQ(book.row(0, 7), header_3);
     EXPECT_EQ(book.row(0, 8), XlsRow{});
-    EXPECT_EQ(book.row(0, 9), (XlsRow{"Parameter ", "Value", "Date", "Time"}));
+    EXPECT_EQ(book.row(0, 9), header_5);
     for (const char* address : {"D5", "E5", "A6", "B6", "D6", "E6", "A7", "B7"}) {
         EXPECT_TRUE(book.cell(0, address).bold) << address;
         EXPECT_EQ(book.cell(0, address).font_twips, 240) << address;
@@ -36,162 +40,219 @@ TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
         EXPECT_EQ(book.cell(0, address).font_twips, 200) << address;
     }
 
-    EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "0.5", "2026-12-14", "10:00:00"}));
+    EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "30001", "2026-12-14", "10:00:00"}));
     EXPECT_EQ(book.cell(0, "C10").kind, "date");
     EXPECT_EQ(book.cell(0, "D10").kind, "time");
     EXPECT_FALSE(book.cell(0, "A10").bold);
-    EXPECT_EQ(book.row(0, 11), (XlsRow{"Volts2", "1.5"}));
-    EXPECT_EQ(book.row(0, 10 + 270), (XlsRow{"ITHD F L3", "270.5"}));
+    EXPECT_EQ(book.row(0, 11), (XlsRow{"Volts2", "30003"}));
+    EXPECT_EQ(book.row(0, 10 + 270), (XlsRow{"ITHD F L3", "30567"}));
 
     const int second = 10 + 271;
     EXPECT_EQ(book.row(0, second + 1), (XlsRow{"Query", "2.0", "", "Port Number:", "502"}));
     EXPECT_EQ(book.row(0, second + 2), (XlsRow{"response ", "2.0"}));
-    EXPECT_EQ(book.row(0, second + 5), (XlsRow{"Volts1", "0.5", "2026-12-14", "10:00:01"}));
+    EXPECT_EQ(book.row(0, second + 5), (XlsRow{"Volts1", "30001", "2026-12-14", "10:00:03"}));
 }
 
-TEST_F(ScanRows, AValueRowHidesTheLostMeterNoticeAndLeavesTheCursorToTheTransport) {
+TEST_F(ScanRows, AValueAfterALostMeterHidesItsNoticeAndGoesUnderItsOwnLabel) {
     connect();
-    w.ipaddress_check_for_3x.set_visible(true);
-    w.transport.length = 4;
-    log_value(5, "12.25");
+    run_meter_until_asked(40);
+    const Frame third_block = run_meter_until_asked(80, Pace::never);
+    ASSERT_TRUE(w.ipaddress_check_for_3x.visible());
+
+    answer(third_block);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible());
-    EXPECT_EQ(w.polling.list_row, 6);
-    EXPECT_EQ(w.transport.length, 4);
+    const XlsBook book = disconnect_and_read();
+    EXPECT_EQ(book.row(0, 49), (XlsRow{"VArh Export", "TIMEOUT ENCOUNTERED"}));
+    EXPECT_EQ(book.row(0, 50), (XlsRow{"VAh", "30081"}));
+    EXPECT_EQ(book.row(0, 51), (XlsRow{"-", "30083"}));
 }
 
-class OffMeasurementTabs : public testing::LogFixture, public ::testing::WithParamInterface<int> {};
+// The log is open on these tabs only after an address edit stopped monitoring; nothing the page
+// and the meter do there reaches it.
+class OffMeasurementTabs : public testing::LogFixture, public ::testing::WithParamInterface<int> {
+  protected:
+    void use_the_page() {
+        switch (GetParam()) {
+            case tab_read_write_4x:
+                w.Combo1.set_list_index(2);
+                w.SEND.click();
+                ASSERT_EQ(socket.sent.back()[7], 3);
+                answer(take_last_request(), testing::exception_reply(3, 2));
+                EXPECT_EQ(w.transaction.text(), "Exception : 02 Illegal Data Address");
+                break;
+            case tab_user_assignable_mapping:
+                w.read.click();
+                ASSERT_EQ(socket.sent.back()[7], 3);
+                answer(take_last_request(), testing::exception_reply(3, 2));
+                EXPECT_EQ(dialogs.shown.back().text, "Exception : 02 Illegal Data Address");
+                break;
+            default:
+                run_meter(10'000);
+                EXPECT_TRUE(w.Form6.form.visible()) << "no meter answered the search";
+                break;
+        }
+        run_meter(15'000);
+    }
+};
 
-TEST_P(OffMeasurementTabs, NothingIsLoggedAndNothingChanges) {
+TEST_P(OffMeasurementTabs, NothingIsLogged) {
     connect();
-    log_values(0, 3);
-    w.SSTab1.set_tab(GetParam());
-    w.polling.list_row = 1;
-    w.polling.list_value_column = 2;
-    w.transport.length = 4;
-    const double row = w.log.log_row;
+    answer(run_meter_until_asked(0));
+    run_meter_until_asked(40);
+    const auto file = location();
+    retype_address();
+    select_tab(GetParam());
+    use_the_page();
 
-    log_measurement(w, "Volts1", "230");
-    log_failed_request(w, RequestFault::no_reply);
-    log_exception(w, 2);
-
-    EXPECT_EQ(w.log.log_row, row);
-    EXPECT_EQ(w.polling.list_row, 1);
-    EXPECT_EQ(w.transport.length, 4);
-    EXPECT_EQ(w.log.query_number, 2);
-    EXPECT_EQ(w.log.log_worksheet->last_row(), row);
+    ASSERT_EQ(close_window(), 0);
+    const XlsBook book = testing::read_log(file);
+    EXPECT_EQ(book.row(0, 29), (XlsRow{"Phase Angle2", "30039"}));
+    EXPECT_EQ(book.row(0, 31), end_block);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs0To3, OffMeasurementTabs,
                          ::testing::Values(tab_read_write_4x, tab_search_devices,
                                            tab_user_assignable_mapping));
 
-struct FailureCase {
-    const char* name;
-    int first_entry;
-    int registers;
-    bool send_failed;
-    std::vector<XlsRow> rows;  // from the row after the start block
-    int list_row_after;
+class FailureRows : public testing::LogFixture {
+  protected:
+    // Rows from `first` on: `labels`, each saying `text`, the first label of the table dated.
+    static void expect_rows(const XlsBook& book, int first, const std::vector<std::string>& labels,
+                            const std::string& text, const std::string& time = "") {
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const int row = first + static_cast<int>(i);
+            XlsRow expected{labels[i], text};
+            if (labels[i] == "Volts1") {
+                expected[2] = "2026-12-14";
+                expected[3] = time;
+            }
+            EXPECT_EQ(book.row(0, row), expected) << "row " << row;
+        }
+    }
+
+    // No request of the program asks for nothing, nor for more rows than its table has left:
+    // these failures are arranged by hand, the current cell and the registers outstanding.
+    void fail_by_hand(int row, int value_column, int registers) {
+        w.polling.list_row = static_cast<std::uint8_t>(row);
+        w.polling.list_value_column = static_cast<std::uint8_t>(value_column);
+        w.transport.length = static_cast<std::uint8_t>(registers);
+        log_failed_request(w, RequestFault::no_reply);
+    }
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class FailureRows : public testing::LogFixture,
-                    public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(FailureRows, OneRowPerParameterOfTheFailedRequest) {
-    const FailureCase& c = GetParam();
+TEST_F(FailureRows, AnUnansweredFirstBlockGetsItsHeaderAndATimeoutRowPerParameter) {
     connect();
-    log_failure(c.first_entry, c.registers, c.send_failed);
-    EXPECT_EQ(w.transport.length, 0);
-    EXPECT_EQ(w.polling.list_row, c.list_row_after);
+    run_meter_until_asked(0);
+    run_meter_until_asked(40, Pace::never);
 
     const XlsBook book = disconnect_and_read();
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-        EXPECT_EQ(book.row(0, 5 + static_cast<int>(i)), c.rows[i]) << "row " << 5 + i;
-    }
-    EXPECT_EQ(book.row(0, 5 + static_cast<int>(c.rows.size()) + 1),
-              (XlsRow{"Connection Termination Timing"}));
+    EXPECT_EQ(book.row(0, 5), header_1);
+    EXPECT_EQ(book.row(0, 6), header_2);
+    EXPECT_EQ(book.row(0, 7), header_3);
+    EXPECT_EQ(book.row(0, 8), XlsRow{});
+    EXPECT_EQ(book.row(0, 9), header_5);
+    expect_rows(book, 10, testing::first_block_labels(), "TIMEOUT ENCOUNTERED", "10:00:13");
+    EXPECT_EQ(book.row(0, 31), end_block);
 }
 
-const XlsRow header_1{"", "", "", "Ip address:", "127.0.0.1"};
-const XlsRow header_2{"Query", "1.0", "", "Port Number:", "502"};
-const XlsRow header_3{"response ", "1.0"};
-const XlsRow header_5{"Parameter ", "Value", "Date", "Time"};
+TEST_F(FailureRows, ABlockThatCannotBeSentIsLoggedAsALostMeterBetweenItsNeighbours) {
+    connect();
+    answer(run_meter_until_asked(0));
+    socket.fail_sends = true;
+    run_silent_meter(150);
+    socket.fail_sends = false;
 
-INSTANTIATE_TEST_SUITE_P(
-    TimeoutsAndSendFailures, FailureRows,
-    ::testing::Values(FailureCase{"TimeoutOfTheFirstBlock",
-                                  0,
-                                  6,
-                                  false,
-                                  {header_1,
-                                   header_2,
-                                   header_3,
-                                   {},
-                                   header_5,
-                                   {"Volts1", "TIMEOUT ENCOUNTERED", "2026-12-14", "10:00:00"},
-                                   {"Volts2", "TIMEOUT ENCOUNTERED"},
-                                   {"Volts3", "TIMEOUT ENCOUNTERED"}},
-                                  4},
-                      FailureCase{"SendFailureInTheMiddle",
-                                  3,
-                                  4,
-                                  true,
-                                  {{"Current1", "DEVICE DISCONNECTED"},
-                                   {"Current2", "DEVICE DISCONNECTED"}},
-                                  6},
-                      FailureCase{"NothingOutstandingAtTheFirstLabel",
-                                  0,
-                                  0,
-                                  false,
-                                  {header_1, header_2, header_3, {}, header_5},
-                                  1},
-                      FailureCase{"StopsAtTheTablesLastRow",
-                                  89,
-                                  8,
-                                  false,
-                                  {{"V2-3(Calculated)", "TIMEOUT ENCOUNTERED"},
-                                   {"V3-1(Calculated)", "TIMEOUT ENCOUNTERED"},
-                                   {"V3-1(Calculated)", "TIMEOUT ENCOUNTERED"},
-                                   {"V3-1(Calculated)", "TIMEOUT ENCOUNTERED"}},
-                                  91}),
-    [](const auto& test) { return std::string(test.param.name); });
+    const XlsBook book = disconnect_and_read();
+    EXPECT_EQ(book.row(0, 29), (XlsRow{"Phase Angle2", "30039"}));
+    expect_rows(book, 30, testing::second_block_labels(), "DEVICE DISCONNECTED");
+    EXPECT_EQ(book.row(0, 51), end_block);
+}
 
-class SheetRollover : public testing::LogFixture {
-  protected:
-    void scan_from_row(double row, int values = 1) {
-        w.log.log_row = row;
-        log_values(0, values - 1);
-    }
-};
+TEST_F(FailureRows, NothingOutstandingAtTheFirstLabelStillOpensTheScan) {
+    connect();
+    fail_by_hand(1, 2, 0);
+    const XlsBook book = disconnect_and_read();
+    EXPECT_EQ(book.row(0, 5), header_1);
+    EXPECT_EQ(book.row(0, 9), header_5);
+    EXPECT_EQ(book.row(0, 11), end_block);
+}
+
+TEST_F(FailureRows, RowsPastTheTablesLastRowRepeatItsLabel) {
+    connect();
+    fail_by_hand(90, 2, 8);
+    const XlsBook book = disconnect_and_read();
+    expect_rows(book, 5,
+                {"V2-3(Calculated)", "V3-1(Calculated)", "V3-1(Calculated)", "V3-1(Calculated)"},
+                "TIMEOUT ENCOUNTERED");
+    EXPECT_EQ(book.row(0, 10), end_block);
+}
 
 // A tab 1 scan is its five header rows and 271 value rows: from row 65260 it ends on row 65536.
-TEST_F(SheetRollover, AScanStartsOnTheNextSheetWhenItWouldNotFitWhole) {
-    connect();
-    scan_from_row(65260, 271);
-    EXPECT_EQ(w.log.log_sheet_index, 1);
-    EXPECT_EQ(w.log.log_row, 65536);
-    scan_from_row(65261);
-    EXPECT_EQ(w.log.log_sheet_index, 2);
-    EXPECT_EQ(w.log.log_row, 6);
-    const XlsBook book = disconnect_and_read();
+// Whole scans, the notices of a meter busy at the first block (six rows each) and a tab 4 scan cut
+// after its first block (25 rows) bring the log to the row before the scan.
+class SheetRollover : public testing::LogFixture {
+  protected:
+    Frame busy_notices(int notices) {
+        Frame request = run_meter_until_asked(tab1_first_block);
+        for (int notice = 0; notice < notices; ++notice) {
+            answer(request, testing::exception_reply(4, 5));
+            request = run_meter_until_asked(tab1_first_block);
+        }
+        return request;
+    }
+    void tab4_scan_cut_after_its_first_block() {
+        select_tab(tab_sag_swell);
+        answer(run_meter_until_asked(tab4_first_block));
+        select_tab(tab_read_only_3x);
+    }
+};
 
+TEST_F(SheetRollover, AScanThatJustFitsEndsOnTheSheetsLastRow) {
+    connect();
+    const auto file = location();
+    answer(busy_notices(20));
+    // With the scan just begun, 236 whole scans: 4 + 20 * 6 + 236 * 276 = 65260.
+    answer(run_scans(235));
+    answer(run_meter_until_asked(tab1_first_block));
+    disconnect();
+
+    const XlsBook book = testing::read_log(file, tab1_scan_rows + 1);
+    EXPECT_EQ(book.sheets[0].rows, 65536);
     EXPECT_EQ(book.row(0, 65261), header_1);
     EXPECT_EQ(book.row(0, 65266)[0], "Volts1");
-    EXPECT_EQ(book.row(0, 65536)[0], "ITHD F L3");
+    EXPECT_EQ(book.row(0, 65536), (XlsRow{"ITHD F L3", "30567"}));
     EXPECT_EQ(book.row(1, 1), header_1);
     EXPECT_EQ(book.row(1, 6)[0], "Volts1");
 }
 
+TEST_F(SheetRollover, AScanOneRowLongerStartsOnTheNextSheet) {
+    connect();
+    const auto file = location();
+    // The first block asked for once more is dropped with the tab.
+    busy_notices(16);
+    tab4_scan_cut_after_its_first_block();
+    // 4 + 16 * 6 + 25 + 236 * 276 = 65261.
+    answer(run_scans(236));
+    disconnect();
+
+    const XlsBook book = testing::read_log(file, tab1_scan_rows + 1);
+    EXPECT_EQ(book.sheets[0].rows, 65261);
+    EXPECT_EQ(book.row(0, 65261), (XlsRow{"ITHD F L3", "30567"}));
+    EXPECT_EQ(book.row(1, 1), header_1);
+    EXPECT_EQ(book.row(1, 5), header_5);
+    const XlsRow first_value = book.row(1, 6);
+    EXPECT_EQ(first_value[0], "Volts1");
+    EXPECT_EQ(first_value[1], "30001");
+}
+
+// A sheet holds 237 tab 1 scans, the first sheet its start block as well.
 TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
     connect();
-    for (int change = 0; change < 4; ++change) scan_from_row(65469);
-    EXPECT_EQ(w.log.log_sheet_index, 5);
-    const XlsBook book = disconnect_and_read();
+    const auto file = location();
+    answer(run_scans(4 * 237));
+    disconnect();
 
+    const XlsBook book = testing::read_log(file, 6);
     ASSERT_EQ(book.sheets.size(), 5u);
     for (int sheet = 0; sheet < 5; ++sheet) {
         EXPECT_EQ(book.sheets[static_cast<std::size_t>(sheet)].name,
@@ -199,21 +260,23 @@ TEST_F(SheetRollover, AfterTheWorkbooksThreeSheetsEachChangeAddsASheetLast) {
     }
     EXPECT_EQ(book.row(4, 1), header_1);
     EXPECT_EQ(book.row(4, 5), header_5);
+    EXPECT_EQ(book.row(4, 6)[0], "Volts1");
 }
 
+// The whole scan is fitted on a sheet before it starts, so no scan reaches the last row midway:
+// the row is put there by hand.
 TEST_F(SheetRollover, RowsThatReachTheLastRowMidScanGoOnOnTheNextSheet) {
     connect();
-    log_values(0, 9);
+    answer(run_meter_until_asked(0));
+    const Frame second_block = run_meter_until_asked(40);
     w.log.log_row = 65530;
-    log_values(10, 20);
-    EXPECT_EQ(w.log.log_sheet_index, 2);
-    EXPECT_EQ(w.log.log_row, 5);
+    answer(second_block);
     const XlsBook book = disconnect_and_read();
 
     EXPECT_EQ(book.sheets[0].rows, 65536);
-    EXPECT_EQ(book.row(0, 65536)[0], "PF1");
-    EXPECT_EQ(book.row(1, 1)[0], "PF2");
-    EXPECT_EQ(book.row(1, 5)[1], testing::LogFixture::value_of(20));
+    EXPECT_EQ(book.row(0, 65536), (XlsRow{"Watts Avg", "30051"}));
+    EXPECT_EQ(book.row(1, 1), (XlsRow{"Watts Sum", "30053"}));
+    EXPECT_EQ(book.row(1, 14), (XlsRow{"VArh Export", "30079"}));
 }
 
 }  // namespace
