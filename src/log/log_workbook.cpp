@@ -14,7 +14,15 @@ namespace {
 
 constexpr int hour_tick_ms = 36000;
 
+// The box holds a name typed while the log was open, other than the one the log is saved under:
+// the user named the log of the next CONNECT (a new meter's, say).
+bool named_for_next_log(const MainWindow& w) {
+    const std::string& shown = w.excel_address.text();
+    return !w.log.log_location.empty() && !shown.empty() && shown != w.log.log_location;
+}
+
 void close_log(MainWindow& w, AfterFailure after) {
+    const bool named_for_next = named_for_next_log(w);
     if (w.log.log_workbook != nullptr) {
         write_connection_end_block(w);
         save_and_quit_log(w, after);
@@ -23,8 +31,10 @@ void close_log(MainWindow& w, AfterFailure after) {
     w.log.log_workbook_needed = true;
     w.log.log_sheet_index = 1;
     w.log.log_row = 1;
-    w.log.log_name_edited = false;
+    w.log.log_name_edited = named_for_next;
     w.log.log_connection_active = false;
+    // An hourly rotation still due belonged to this log; the next one starts afresh.
+    w.log.rotation_requested = false;
 }
 
 }  // namespace

@@ -73,17 +73,23 @@ TEST_F(LogDestination, ATypedNameThatIsTakenIsKeptAndTheLogGoesBesideIt) {
 
 // The box is locked while monitoring runs: after an address edit the log stays open until the
 // next CONNECT closes it, and on tab 3 the box can be written meanwhile.
+// A name typed for the next meter while the old meter's log is still open names the next log;
+// the old log keeps the name it was opened with.
 TEST_F(LogDestination, EachWorkbookIsSavedUnderTheNameItWasOpenedWith) {
     connect_and_log_first_block(1);
     const auto opened_as = location();
     retype_address();
     select_tab(tab_user_assignable_mapping);
-    w.excel_address.set_text((log_folder / "next meter.xls").string());
+    const auto next_meter = log_folder / "next meter.xls";
+    w.excel_address.set_text(next_meter.string());
     select_tab(tab_read_only_3x);
 
-    connect();
+    connect_and_log_first_block(2);
+    EXPECT_EQ(location(), next_meter);
+    disconnect();
     EXPECT_EQ(read_log(opened_as).row(0, 10)[1], "1");
-    EXPECT_FALSE(std::filesystem::exists(log_folder / "next meter.xls"));
+    EXPECT_EQ(read_log(next_meter).row(0, 10)[1], "2");
+    EXPECT_TRUE(log_messages().empty());
 }
 
 TEST_F(LogDestination, ARelativeNameIsSavedInTheLogFolder) {

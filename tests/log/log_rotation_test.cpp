@@ -225,6 +225,24 @@ TEST_F(LogRotation, OnTab3TheHourlyTickLeavesTheOpenLogAsItIs) {
     EXPECT_EQ(book.row(0, 31), (XlsRow{"Connection Termination Timing"}));
 }
 
+// The hour ran out while tab 3 was shown; that log then closed at the next CONNECT, and the
+// rotation due went with it: the next log is not rotated at its first scan.
+TEST_F(LogRotation, ARotationDueOnTab3EndsWithItsLog) {
+    connect();
+    answer(run_meter_until_asked(tab1_first_block));
+    retype_address();
+    select_tab(tab_user_assignable_mapping);
+    run_silent_meter(hour_ms);
+    select_tab(tab_read_only_3x);
+
+    connect();
+    const auto next = location();
+    run_scans(2);
+    EXPECT_EQ(location(), next);
+    EXPECT_EQ(files_in_log_folder(), 2);
+    EXPECT_TRUE(log_messages().empty());
+}
+
 TEST_F(LogRotation, TheHourIsCountedAcrossLogs) {
     connect();
     run_slow_meter(hour_ms / 2);
