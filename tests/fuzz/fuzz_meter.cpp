@@ -123,6 +123,12 @@ void FuzzMeter::set_password_state(float state) {
     show_password_state();
 }
 
+float FuzzMeter::setup_value(int address) const {
+    const auto at = static_cast<std::size_t>(address);
+    const std::uint32_t high = setup_words_.at(at);
+    return std::bit_cast<float>(high << 16 | setup_words_.at(at + 1));
+}
+
 Frame FuzzMeter::read_reply(std::uint8_t function, int start, int count) const {
     std::vector<std::uint8_t> data;
     for (int offset = start; offset < start + count; ++offset) {
