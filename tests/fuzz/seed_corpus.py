@@ -330,6 +330,8 @@ SEEDS = {
     "tab7-mapped-with-repeats-and-zero": start(1) + meter(1) + tab(7) + habits(zero=True, again=True)
     + meter(5) + habits(again=True) + meter(5) + habits(delay=1500) + meter(20) + habits(delay=14000)
     + meter(30),
+    "tab7-entered-before-connect": start(7, "") + address("192.168.1.10") + tab(1) + tab(7) + meter(3)
+    + connect() + meter(3),
     "tab2-update-answered-late": start(2) + press("SEARCH DEVICES") + reply() + click_device(1)
     + connect_outcome(True) + late(1200) + wait(1500) + click_device(1) + connect_outcome(True)
     + reply() + press("UPDATE") + wait(150) + late(1200) + wait(1500) + press("SEARCH DEVICES") + reply()
