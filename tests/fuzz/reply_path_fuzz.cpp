@@ -528,8 +528,11 @@ class ReplyPathSession {
     }
 
     // Runs one event of the window and checks that every failure in it showed itself on the page
-    // that asked: a send that did not go out, and, but for the user's own doing, a request no
-    // longer awaited without its answer, an exception reply and an invalid reply.
+    // that asked: a send that did not go out, an exception reply and an invalid reply to the
+    // request awaited, and a request no longer awaited without its answer. Not failures: a
+    // request the user gave up on (another SEND, a tab switch, DISCONNECT), and a late or
+    // repeated reply dropped while the request stays awaited. Replies on a connection that
+    // carried bytes no meter sent are not judged; its timeouts and failed sends still are.
     template <typename Action>
     void event(EventCause cause, Action action, const Judgement* judgement = nullptr,
                std::uint8_t exception_code = 0) {

@@ -83,7 +83,7 @@ void ValueInvariants::check_cell(const ReportList& list, int tab, int row, int s
     }
     const std::string& label = list.cell(row, sub_item - 1);
     if (excused_()) {
-        excused_rows_.emplace(label, text);
+        excused_values_.emplace(label, text);
         return;
     }
     const std::string& register_text = list.cell(row, sub_item - 2);
@@ -112,13 +112,6 @@ void ValueInvariants::check_value_box() {
     }
 }
 
-bool ValueInvariants::excused_row(const std::string& label, const std::string& value) {
-    const auto found = excused_rows_.find({label, value});
-    if (found == excused_rows_.end()) return false;
-    excused_rows_.erase(found);
-    return true;
-}
-
 void ValueInvariants::check_saved_logs(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".xls") continue;
@@ -128,7 +121,7 @@ void ValueInvariants::check_saved_logs(const std::filesystem::path& folder) {
             if (registers == registers_by_label_.end() || !value) continue;
             const bool right = std::ranges::any_of(
                 registers->second, [&value](double number) { return same_value(*value, number); });
-            if (right || excused_row(row.label, row.value)) continue;
+            if (right || excused_values_.contains({row.label, row.value})) continue;
             invariant_broken(entry.path().filename().string() + " sheet " +
                              std::to_string(row.sheet) + " row " + std::to_string(row.row) +
                              " logs " + row.value + " under " + row.label);
