@@ -76,7 +76,7 @@ enum class Step : std::uint8_t {
     repeat_reply,        // back: a reply delivered before comes again, the latest or one before
     late_reply,          // tenths: the meter answers the last request that many tenths of a s late
     misaddressed_reply,  // how: the meter answers the last request misaddressed (Misaddress)
-    meter_habits,        // bits: the meter's habits from now on (see set_habits)
+    meter_habits,        // bits: the meter's habits from now on (see habit_delays_ms)
 };
 constexpr int step_count = static_cast<int>(Step::meter_habits) + 1;
 constexpr int tab_count = 8;
