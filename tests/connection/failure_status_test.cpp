@@ -14,6 +14,7 @@ constexpr std::int64_t two_hours_ms = 2 * 3600 * 1000;
 enum class MeterFault { silent, refuses_polls, sends_fail };
 
 struct FaultCase {
+    int tab;
     MeterFault fault;
     const char* status;
 };
@@ -31,7 +32,7 @@ std::string fault_name(MeterFault fault) {
 }
 
 void PrintTo(const FaultCase& fault, std::ostream* out) {
-    *out << fault.status;
+    *out << "tab " << fault.tab << ": " << fault.status;
 }
 
 // The log's hourly rotation writes the new workbook's name into "Location:", which hides the
@@ -39,8 +40,9 @@ void PrintTo(const FaultCase& fault, std::ostream* out) {
 class FailureStatus : public testing::PollingFixture,
                       public ::testing::WithParamInterface<FaultCase> {
   protected:
-    // One step of a meter with the fault: nothing answered, every poll refused with exception
-    // code 0B (the words answered), or no request going out at all.
+    // One step of a meter with the fault: nothing answered, every read of input registers (the
+    // polls, tab 7's mapped reads) refused with exception code 0B and the words answered, or no
+    // request going out at all.
     void run_faulty_meter() {
         loop.advance(step_ms);
         for (; answered < socket.sent.size(); ++answered) {
@@ -54,7 +56,9 @@ class FailureStatus : public testing::PollingFixture,
 };
 
 TEST_P(FailureStatus, AFailureWhoseRowsCompleteTheHourlyRotationStillShowsOnTheStatusLine) {
-    connect_on(tab_read_only_3x);
+    // Tab 7 entered by its tab, so that it reads its mapped values.
+    select_tab(tab_read_only_3x);
+    connect_on(GetParam().tab);
     run_meter(3000);
     socket.fail_sends = GetParam().fault == MeterFault::sends_fail;
     const std::string first_log = w.excel_address.text();
@@ -70,10 +74,17 @@ TEST_P(FailureStatus, AFailureWhoseRowsCompleteTheHourlyRotationStillShowsOnTheS
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailureStatus,
-    ::testing::Values(FaultCase{MeterFault::silent, "        DEVICE DISCONNECTED"},
-                      FaultCase{MeterFault::refuses_polls, "Exception : 0B"},
-                      FaultCase{MeterFault::sends_fail, "        DEVICE DISCONNECTED"}),
-    [](const auto& test) { return fault_name(test.param.fault); });
+    ::testing::Values(
+        FaultCase{tab_read_only_3x, MeterFault::silent, "        DEVICE DISCONNECTED"},
+        FaultCase{tab_read_only_3x, MeterFault::refuses_polls, "Exception : 0B"},
+        FaultCase{tab_read_only_3x, MeterFault::sends_fail, "        DEVICE DISCONNECTED"},
+        FaultCase{tab_user_assigned_register, MeterFault::silent, "        DEVICE DISCONNECTED"},
+        FaultCase{tab_user_assigned_register, MeterFault::refuses_polls, "Exception : 0B"},
+        FaultCase{tab_user_assigned_register, MeterFault::sends_fail,
+                  "        DEVICE DISCONNECTED"}),
+    [](const auto& test) {
+        return "Tab" + std::to_string(test.param.tab) + fault_name(test.param.fault);
+    });
 
 }  // namespace
 }  // namespace tarvik
