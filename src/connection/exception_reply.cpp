@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "connection/measurement_status.h"
 #include "log/exception_rows.h"
 #include "modbus/reply_matching.h"
 #include "tables/measurement_tabs.h"
@@ -37,7 +38,8 @@ void show_exception_reply(MainWindow& w, std::uint8_t code) {
     }
     if (!any_polling_flag(w)) return;
     if (!w.log.log_closed) log_exception(w, code);
-    w.ipaddress_check_for_3x.set_text(std::string(modbus::exception_text(code)));
+    // Shown after the rows, whose rotation of the log hides the status line.
+    show_measurement_status(w, std::string(modbus::exception_text(code)));
 }
 
 }  // namespace tarvik

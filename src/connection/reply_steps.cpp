@@ -91,7 +91,6 @@ void take_data(MainWindow& w, const OutstandingRequest& request,
 void measurement_status(MainWindow& w, std::optional<std::uint8_t> exception_code) {
     if (!any_polling_flag(w)) return;
     if (exception_code) {
-        w.ipaddress_check_for_3x.set_visible(true);
         show_exception_reply(w, *exception_code);
     } else {
         w.ipaddress_check_for_3x.set_visible(false);
@@ -105,8 +104,8 @@ void measurement_status(MainWindow& w, std::optional<std::uint8_t> exception_cod
 void refused_monitoring_read(MainWindow& w, RequestKind kind, std::uint8_t exception_code) {
     if (kind == RequestKind::assignment_words) end_assignment_word_read(w, false);
     if (!is_measurement_tab(w.SSTab1.tab())) return;
-    show_measurement_status(w, std::string(modbus::exception_text(exception_code)));
     log_mapped_read_failure(w, logged_exception_text(exception_code));
+    show_measurement_status(w, std::string(modbus::exception_text(exception_code)));
     clear_polling_flags(w);
 }
 

@@ -31,14 +31,15 @@ void fail_measurement_request(MainWindow& w, const OutstandingRequest& request,
     const RequestFault fault = failure == RequestFailure::invalid_reply
                                    ? RequestFault::invalid_reply
                                    : RequestFault::no_reply;
-    show_measurement_status(w, fault == RequestFault::invalid_reply ? invalid_reply_status
-                                                                    : device_disconnected_status);
     if (request.kind == RequestKind::poll_block) {
         w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
         w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
         w.transport.length = request.registers;
     }
     log_failed_read(w, request.kind, fault);
+    // Shown after the rows, whose rotation of the log hides the status line.
+    show_measurement_status(w, fault == RequestFault::invalid_reply ? invalid_reply_status
+                                                                    : device_disconnected_status);
     if (request.kind == RequestKind::assignment_words) {
         end_assignment_word_read(w, false);
     } else if (request.kind != RequestKind::poll_block ||
@@ -82,10 +83,12 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
         return;
     }
     const bool measurement = is_measurement_tab(tab);
-    if (measurement) show_measurement_status(w, device_disconnected_status);
     w.transport.send_failed = true;
     w.Timer3.set_enabled(false);
-    if (measurement) log_failed_read(w, kind, RequestFault::not_sent);
+    if (measurement) {
+        log_failed_read(w, kind, RequestFault::not_sent);
+        show_measurement_status(w, device_disconnected_status);
+    }
     // The assignment words fill no table cell: there is no block to skip.
     if (kind == RequestKind::assignment_words) {
         end_assignment_word_read(w, false);

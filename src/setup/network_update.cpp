@@ -140,7 +140,8 @@ void update_Click(MainWindow& w) {
         w.dialogs.warning(network_parameters_caption, build.refusal);
         return;
     }
-    end_network_update(w);
+    // Whatever the page still waited for gives way, the search restart of an earlier update too.
+    forget_search_page_steps(w);
     w.setup.device_search_mode = false;
     w.password_check.set_visible(false);
     w.Form3.form3_hostname.set_text(w.hostname.text());

@@ -127,6 +127,8 @@ void enter_setup_page(MainWindow& w) {
 }
 
 void Combo1_Click(MainWindow& w) {
+    // The value a read still awaited brings belongs to the parameter chosen before.
+    if (w.transport.outstanding.kind == RequestKind::setup_read) abandon_outstanding_request(w);
     w.enter_4x_value.set_text("");
     w.transaction.set_text("");
     if (!w.transport.connection_established) {

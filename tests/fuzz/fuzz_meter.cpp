@@ -37,6 +37,7 @@ constexpr std::size_t pdu_at = 7;
 constexpr std::size_t write_data_at = 13;
 
 constexpr std::size_t host_name_at = 16;
+constexpr std::uint16_t sag1_min_hr = 0x0244;
 const char* const mac_address = "00-11-22-33-44-55";
 
 std::array<std::uint16_t, 2> float_words(float value) {
@@ -65,7 +66,11 @@ FuzzMeter::FuzzMeter() {
         setup_words_[static_cast<std::size_t>(network_parameters.first + word)] =
             static_cast<std::uint16_t>(block[at] << 8 | block[at + 1]);
     }
-    for (std::size_t word = 0; word < assignment_words_.size(); ++word) {
+    // Sag1 min/hr in the first user assignable register, offsets 2 to 38 in the others: none
+    // carries offset 0, so a value placed by words never read from the meter (all 0) shows under
+    // the wrong parameter.
+    assignment_words_[0] = sag1_min_hr;
+    for (std::size_t word = 1; word < assignment_words_.size(); ++word) {
         assignment_words_[word] = static_cast<std::uint16_t>(2 * word);
     }
     show_password_state();
@@ -121,6 +126,12 @@ std::string FuzzMeter::address() const {
 void FuzzMeter::set_password_state(float state) {
     password_state_ = state;
     show_password_state();
+}
+
+float FuzzMeter::setup_value(int address) const {
+    const auto at = static_cast<std::size_t>(address);
+    const std::uint32_t high = setup_words_.at(at);
+    return std::bit_cast<float>(high << 16 | setup_words_.at(at + 1));
 }
 
 Frame FuzzMeter::read_reply(std::uint8_t function, int start, int count) const {

@@ -36,6 +36,10 @@ class FuzzMeter {
 
     void set_password_state(float state);
 
+    // The float the holding register pair at `address` of the setup registers holds now: what
+    // was last written there, the Password register's state at 0x0046.
+    float setup_value(int address) const;
+
   private:
     std::optional<testing::Frame> reply_to(const testing::Frame& request);
     testing::Frame read_reply(std::uint8_t function, int start, int count) const;

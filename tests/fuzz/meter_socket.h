@@ -29,8 +29,10 @@ class MeterSocket : public testing::ScriptedSocket {
         ScriptedSocket::close();
     }
     bool send(std::span<const std::uint8_t> bytes) override {
-        if (protocol() == SocketProtocol::tcp && !connected) return false;
-        if (!ScriptedSocket::send(bytes)) return false;
+        if ((protocol() == SocketProtocol::tcp && !connected) || !ScriptedSocket::send(bytes)) {
+            ++failed_sends_;
+            return false;
+        }
         bound_ = true;
         sent_on_link_.push_back(link_);
         return true;
@@ -53,6 +55,11 @@ class MeterSocket : public testing::ScriptedSocket {
     // sent[request] went out on the link that is open now, so its answer can still arrive.
     bool on_current_link(std::size_t request) const { return sent_on_link_[request] == link_; }
 
+    // The link open now: a close, a connect or a change of protocol starts the next.
+    std::uint64_t link() const { return link_; }
+    // Sends that did not go out, whatever the reason.
+    int failed_sends() const { return failed_sends_; }
+
   private:
     void new_link(bool bound) {
         ++link_;
@@ -62,6 +69,7 @@ class MeterSocket : public testing::ScriptedSocket {
 
     std::vector<std::uint64_t> sent_on_link_;
     std::uint64_t link_ = 0;
+    int failed_sends_ = 0;
     bool bound_ = false;
     bool connect_pending_ = false;
 };

@@ -1,8 +1,10 @@
 // The reply path under a fuzzer: a connected window on virtual time gets arbitrary stream bytes,
-// datagrams, the meter's answers, exception replies, connects that come up or fail and time
-// steps, mixed with the user's tab switches, CONNECT and DISCONNECT, address edits and failing
-// sends, on any tab, and with what the user does on the pages of tabs 0, 2 and 3 and in the
-// small windows.
+// datagrams, the meter's answers (repeated, late, misaddressed, or exceptions of any code),
+// connects that come up or fail and time steps, mixed with the user's tab switches, CONNECT and
+// DISCONNECT, address edits and failing sends, on any tab, and with what the user does on the
+// pages of tabs 0, 2 and 3 and in the small windows. After every step the window's invariants
+// hold; after every timer event and every reply a failure has shown itself; every value shown
+// or logged is its register's.
 #include <unistd.h>
 
 #include <array>
@@ -14,13 +16,19 @@
 
 #include "connection/start_up.h"
 #include "connection/window_events.h"
+#include "fuzz/failure_evidence.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_meter.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/meter_socket.h"
 #include "fuzz/page_user.h"
+#include "fuzz/reply_courier.h"
+#include "fuzz/reply_judge.h"
+#include "fuzz/value_invariants.h"
+#include "fuzz/watched_scheduler.h"
 #include "fuzz/window_invariants.h"
 #include "log/log_location.h"
+#include "log/log_workbook.h"
 #include "modbus/request_frames.h"
 #include "support/modbus_replies.h"
 #include "support/recording_dialogs.h"
@@ -64,8 +72,13 @@ enum class Step : std::uint8_t {
     type_password,      // which password
     click_row_check,    // row
     choose_row_entry,   // row, two bytes: the entry
+    // The meter and the network misbehaving (reply_courier.h).
+    repeat_reply,        // back: a reply delivered before comes again, the latest or one before
+    late_reply,          // tenths: the meter answers the last request that many tenths of a s late
+    misaddressed_reply,  // how: the meter answers the last request misaddressed (Misaddress)
+    meter_habits,        // bits: the meter's habits from now on (see habit_delays_ms)
 };
-constexpr int step_count = static_cast<int>(Step::choose_row_entry) + 1;
+constexpr int step_count = static_cast<int>(Step::meter_habits) + 1;
 constexpr int tab_count = 8;
 
 // Texts the key filters let through: valid, empty, out of range and short addresses.
@@ -80,6 +93,8 @@ constexpr std::int64_t time_unit_ms = 10;
 constexpr int max_meter_run_seconds = 60;
 // An hourly rotation and then some, and still cheap: an input's virtual time ends here.
 constexpr std::int64_t virtual_time_budget_ms = 75 * 60 * 1000;
+// Where an exception reply carries its code.
+constexpr std::size_t exception_code_at = 8;
 
 bool is_discovery_probe(const Frame& frame) {
     return frame.size() == 1 && frame[0] == discovery_probe;
@@ -95,21 +110,79 @@ MainWindow& opened(MainWindow& w) {
     return w;
 }
 
+// The meter's habits as an input byte sets them: bit 0 answers with identifier 0, bit 1 repeats
+// every reply at once, bit 2 repeats it 300 ms later, bits 3 and 4 pick how late every request
+// reaches it: at once, 0.2 s, past the setup pages' watchdogs, past the polls'.
+constexpr std::array<int, 4> habit_delays_ms{0, 200, 1500, 14000};
+constexpr int habit_repeat_after_ms = 300;
+constexpr int late_reply_unit_ms = 100;
+
+// What an event of the window is, for what must hold after it.
+enum class EventCause {
+    user,     // the user acted: a request given up on then is the user's choice
+    timer,    // a timer of the window fired
+    network,  // the network did something that answers no request: a datagram, a connect
+    reply,    // a reply of the meter came, whose verdict is known
+};
+
+// The request the window awaits as an event begins.
+struct AwaitedRequest {
+    RequestKind kind = RequestKind::none;
+    std::uint16_t transaction_id = 0;
+    std::uint32_t connection = 0;
+    // Where its frame is among those sent, when it went out on the link open now.
+    std::optional<std::size_t> sent;
+};
+
+struct EventStart {
+    std::optional<AwaitedRequest> awaited;
+    int failed_sends = 0;
+    FailureEvidence evidence;
+};
+
+// The link open now, and what its replies have shown so far.
+struct LinkRecord {
+    std::uint64_t link = 0;
+    LinkJudge judge;
+    // A reply nobody can tell from the answer awaited has come on it.
+    bool excused = false;
+    std::uint16_t last_id_sent = 0;
+    // The frames sent before this one have been looked at for last_id_sent.
+    std::size_t frames_seen = 0;
+};
+
 // A fresh window on virtual time with its log folder under `log_folder`, and the meter that the
 // input plays.
 class ReplyPathSession {
   public:
     explicit ReplyPathSession(const std::filesystem::path& log_folder)
-        : w_(MainWindowPorts{loop_, loop_, dialogs_, socket_, screen,
+        : log_folder_(log_folder),
+          w_(MainWindowPorts{scheduler_, loop_, dialogs_, socket_, screen,
                              log_folder / "TARVIK_LOG_FILES", log_folder / "fallback"}),
-          invariants_(opened(w_), dialogs_) {}
+          invariants_(opened(w_), dialogs_),
+          values_(w_, meter_, [this] { return values_excused(); }),
+          courier_(
+              loop_,
+              [this](std::size_t request, std::optional<std::uint8_t> exception_code) {
+                  return make_reply(request, exception_code);
+              },
+              [this](const Parcel& parcel, std::uint8_t cut) { deliver(parcel, cut); }) {
+        scheduler_.around = [this](const std::function<void()>& tick) {
+            event(EventCause::timer, tick);
+        };
+    }
 
     void run(FuzzInput& input) {
-        select_tab(input.byte());
-        w_.txtHost.set_text(addresses[input.byte() % addresses.size()]);
-        w_.cmdConnect.click();
+        user([&] {
+            select_tab(input.byte());
+            w_.txtHost.set_text(addresses[input.byte() % addresses.size()]);
+            w_.cmdConnect.click();
+        });
         invariants_.check();
         while (!input.used_up() && take_step(input)) invariants_.check();
+        // The log open now is saved as closing the window saves it, and read back with the rest.
+        if (w_.log.log_workbook != nullptr) user([this] { close_log_at_exit(w_); });
+        values_.check_saved_logs(log_folder_);
     }
 
   private:
@@ -119,13 +192,19 @@ class ReplyPathSession {
         switch (step) {
             case Step::stream_chunk: {
                 const std::vector<std::uint8_t> bytes = input.bytes(input.byte());
-                if (socket_.stream_open() && !bytes.empty()) socket_.deliver(bytes);
+                if (!socket_.stream_open() || bytes.empty()) break;
+                current_link().judge.taint();
+                const Judgement unjudged{ReplyVerdict::unjudged, false};
+                event(
+                    EventCause::reply, [&] { socket_.deliver(bytes); }, &unjudged);
                 break;
             }
             case Step::datagram: {
                 const char* sender = datagram_senders[input.byte() % datagram_senders.size()];
                 const std::vector<std::uint8_t> bytes = input.bytes(input.byte());
-                if (socket_.datagrams_open()) socket_.deliver(bytes, sender);
+                if (socket_.datagrams_open()) {
+                    event(EventCause::network, [&] { socket_.deliver(bytes, sender); });
+                }
                 break;
             }
             case Step::meter_reply:
@@ -140,14 +219,50 @@ class ReplyPathSession {
             case Step::run_meter:
                 run_meter((input.byte() % max_meter_run_seconds + 1) * 1000);
                 break;
+            case Step::fail_sends:
+                socket_.fail_sends = input.byte() % 2 == 1;
+                break;
+            case Step::clock_to_midnight:
+                set_clock_before_midnight(input.byte());
+                break;
+            case Step::close_window: {
+                int cancel = 0;
+                user([&] { Form_Unload(w_, cancel); });
+                return cancel != 0;
+            }
+            case Step::connect_outcome: {
+                const bool comes_up = input.byte() % 2 == 0;
+                event(EventCause::network, [&] { socket_.settle_connect(comes_up); });
+                break;
+            }
+            case Step::password_state:
+                meter_.set_password_state(password_states[input.byte() % password_states.size()]);
+                break;
+            case Step::other_meters: {
+                const int count = input.byte() + 1;
+                event(EventCause::network, [&] { other_meters_answer(count); });
+                break;
+            }
+            case Step::repeat_reply:
+            case Step::late_reply:
+            case Step::misaddressed_reply:
+            case Step::meter_habits:
+                misbehave(step, input.byte());
+                break;
+            default:
+                user([&] { act_as_user(step, input); });
+                break;
+        }
+        return true;
+    }
+
+    void act_as_user(Step step, FuzzInput& input) {
+        switch (step) {
             case Step::select_tab:
                 select_tab(input.byte());
                 break;
             case Step::press_connect:
                 w_.cmdConnect.click();
-                break;
-            case Step::fail_sends:
-                socket_.fail_sends = input.byte() % 2 == 1;
                 break;
             case Step::type_address:
                 w_.txtHost.set_text(addresses[input.byte() % addresses.size()]);
@@ -155,31 +270,13 @@ class ReplyPathSession {
             case Step::type_port:
                 w_.txtPort.set_text(ports[input.byte() % ports.size()]);
                 break;
-            case Step::clock_to_midnight:
-                set_clock_before_midnight(input.byte());
-                break;
-            case Step::close_window: {
-                int cancel = 0;
-                Form_Unload(w_, cancel);
-                return cancel != 0;
-            }
             case Step::type_location:
                 type_location(input.byte());
-                break;
-            case Step::connect_outcome:
-                socket_.settle_connect(input.byte() % 2 == 0);
-                break;
-            case Step::password_state:
-                meter_.set_password_state(password_states[input.byte() % password_states.size()]);
-                break;
-            case Step::other_meters:
-                other_meters_answer(input.byte() + 1);
                 break;
             default:
                 act_on_page(step, input);
                 break;
         }
-        return true;
     }
 
     void act_on_page(Step step, FuzzInput& input) {
@@ -223,6 +320,32 @@ class ReplyPathSession {
         }
     }
 
+    // The meter answers the last request late or misaddressed, repeats a reply, or takes on
+    // habits.
+    void misbehave(Step step, std::uint8_t operand) {
+        if (step == Step::repeat_reply) {
+            courier_.repeat(operand);
+            return;
+        }
+        if (step == Step::meter_habits) {
+            courier_.habits = {.answers_zero = (operand & 1) != 0,
+                               .repeats_at_once = (operand & 2) != 0,
+                               .repeats_after_ms = (operand & 4) != 0 ? habit_repeat_after_ms : 0,
+                               .delay_ms = habit_delays_ms[operand >> 3 & 3]};
+            return;
+        }
+        if (socket_.sent.empty()) return;
+        const std::size_t last = socket_.sent.size() - 1;
+        if (!answerable(last) || is_discovery_probe(socket_.sent[last])) return;
+        mark_answered(last);
+        if (step == Step::late_reply) {
+            courier_.answer_late(last, (operand + 1) * late_reply_unit_ms);
+            return;
+        }
+        const auto how = static_cast<Misaddress>(operand % misaddress_count);
+        courier_.answer_misaddressed(last, how, earlier_id(last));
+    }
+
     void select_tab(std::uint8_t tab) { w_.SSTab1.set_tab(tab % tab_count); }
 
     // However many meters answer, the search lists at most 255 of them.
@@ -253,20 +376,51 @@ class ReplyPathSession {
     // The meter's answer; a Modbus reply cut at `cut` comes as two segments.
     void answer(std::size_t request, std::uint8_t cut) {
         mark_answered(request);
-        const Frame frame = socket_.sent[request];
-        if (is_discovery_probe(frame)) {
-            const std::string text = meter_.discovery_answer();
-            socket_.deliver({text.begin(), text.end()}, meter_.address());
+        if (!is_discovery_probe(socket_.sent[request])) {
+            courier_.answer(request, cut, std::nullopt);
             return;
         }
-        const std::optional<Frame> reply = meter_.answer(frame);
-        if (!reply) return;
-        const auto split = static_cast<std::ptrdiff_t>(cut % reply->size());
-        if (split > 0) socket_.deliver({reply->begin(), reply->begin() + split});
-        // The first segment may have closed the connection the rest was coming on.
-        if (socket_.stream_open() && socket_.on_current_link(request)) {
-            socket_.deliver({reply->begin() + split, reply->end()});
+        const std::string text = meter_.discovery_answer();
+        event(EventCause::network, [&] {
+            socket_.deliver({text.begin(), text.end()}, meter_.address());
+        });
+    }
+
+    std::optional<Parcel> make_reply(std::size_t request,
+                                     std::optional<std::uint8_t> exception_code) {
+        const Frame& frame = socket_.sent[request];
+        if (!exception_code) {
+            const std::optional<Frame> reply = meter_.answer(frame);
+            if (!reply) return std::nullopt;
+            return Parcel{request, *reply};
         }
+        if (frame.size() < modbus::read_request_size) return std::nullopt;
+        return Parcel{request, testing::answering(
+                                   frame, testing::exception_reply(frame[7], *exception_code))};
+    }
+
+    // A reply reaches the program, if the link it belongs to is still open.
+    void deliver(const Parcel& parcel, std::uint8_t cut) {
+        if (!socket_.stream_open() || !socket_.on_current_link(parcel.request)) return;
+        const std::optional<AwaitedRequest> waiting = awaited();
+        const bool known = waiting && waiting->sent;
+        LinkRecord& link = current_link();
+        const Judgement judgement =
+            link.judge.judge(parcel.frame, known ? &socket_.sent[*waiting->sent] : nullptr,
+                             known && *waiting->sent == parcel.request, link.last_id_sent);
+        if (judgement.ambiguous) link.excused = true;
+        const Frame& reply = parcel.frame;
+        event(
+            EventCause::reply,
+            [&] {
+                const auto split = static_cast<std::ptrdiff_t>(cut % reply.size());
+                if (split > 0) socket_.deliver({reply.begin(), reply.begin() + split});
+                // The first segment may have closed the connection the rest was coming on.
+                if (socket_.stream_open() && socket_.on_current_link(parcel.request)) {
+                    socket_.deliver({reply.begin() + split, reply.end()});
+                }
+            },
+            &judgement, reply.size() > exception_code_at ? reply[exception_code_at] : 0);
     }
 
     void mark_answered(std::size_t request) {
@@ -283,10 +437,19 @@ class ReplyPathSession {
     void refuse_last_request(std::uint8_t code) {
         if (socket_.sent.empty()) return;
         const std::size_t last = socket_.sent.size() - 1;
-        const Frame frame = socket_.sent[last];
-        if (!answerable(last) || frame.size() < modbus::read_request_size) return;
+        if (!answerable(last) || socket_.sent[last].size() < modbus::read_request_size) return;
         mark_answered(last);
-        socket_.deliver(testing::answering(frame, testing::exception_reply(frame[7], code)));
+        courier_.answer(last, 0, code);
+    }
+
+    // The identifier of the request sent before `request` on its link, or one never sent.
+    std::uint16_t earlier_id(std::size_t request) const {
+        for (std::size_t k = request; k-- > 0 && socket_.on_current_link(k);) {
+            if (socket_.sent[k].size() >= modbus::read_request_size) {
+                return testing::transaction_id_of(socket_.sent[k]);
+            }
+        }
+        return 0xFFFF;
     }
 
     std::int64_t time_left_ms() const { return virtual_time_budget_ms - loop_.elapsed_ms(); }
@@ -297,7 +460,7 @@ class ReplyPathSession {
         for (std::int64_t run = 0; run < ms && time_left_ms() >= meter_step_ms;
              run += meter_step_ms) {
             loop_.advance(meter_step_ms);
-            socket_.settle_connect(true);
+            event(EventCause::network, [this] { socket_.settle_connect(true); });
             // An answer may bring on the next request; that one is answered too.
             for (; settled_ < socket_.sent.size(); ++settled_) {
                 if (answerable(settled_)) answer(settled_, 0);
@@ -310,12 +473,117 @@ class ReplyPathSession {
         loop_.set_clock({now.year, now.month, now.day, 23, 59, 59 - seconds % 60});
     }
 
+    // The record of the link open now, started afresh when the link has changed.
+    LinkRecord& current_link() {
+        if (link_.link != socket_.link()) {
+            link_ = LinkRecord{};
+            link_.link = socket_.link();
+            // Frames of this link may have gone out before anything was delivered on it.
+            std::size_t first = socket_.sent.size();
+            while (first > 0 && socket_.on_current_link(first - 1)) --first;
+            link_.frames_seen = first;
+        }
+        for (; link_.frames_seen < socket_.sent.size(); ++link_.frames_seen) {
+            const Frame& frame = socket_.sent[link_.frames_seen];
+            if (frame.size() >= modbus::read_request_size) {
+                link_.last_id_sent =
+                    std::max(link_.last_id_sent, testing::transaction_id_of(frame));
+            }
+        }
+        return link_;
+    }
+
+    bool values_excused() {
+        const LinkRecord& link = current_link();
+        return link.excused || link.judge.tainted();
+    }
+
+    std::optional<AwaitedRequest> awaited() const {
+        const OutstandingRequest& request = w_.transport.outstanding;
+        if (request.kind == RequestKind::none) return std::nullopt;
+        AwaitedRequest waiting{request.kind, request.transaction_id,
+                               w_.transport.connection_generation, std::nullopt};
+        for (std::size_t k = socket_.sent.size(); k-- > 0 && socket_.on_current_link(k);) {
+            const Frame& frame = socket_.sent[k];
+            if (frame.size() >= modbus::read_request_size &&
+                testing::transaction_id_of(frame) == request.transaction_id) {
+                waiting.sent = k;
+                break;
+            }
+        }
+        return waiting;
+    }
+
+    bool still_awaited(const AwaitedRequest& waiting) const {
+        const OutstandingRequest& request = w_.transport.outstanding;
+        return request.kind == waiting.kind && request.transaction_id == waiting.transaction_id &&
+               w_.transport.connection_generation == waiting.connection;
+    }
+
+    template <typename Action>
+    void user(Action action) {
+        values_.set_user_at_value_box(true);
+        event(EventCause::user, action);
+        values_.set_user_at_value_box(false);
+    }
+
+    // Runs one event of the window and checks that every failure in it showed itself on the page
+    // that asked: a send that did not go out, an exception reply and an invalid reply to the
+    // request awaited, and a request no longer awaited without its answer. Not failures: a
+    // request the user gave up on (another SEND, a tab switch, DISCONNECT), and a late or
+    // repeated reply dropped while the request stays awaited. Replies on a connection that
+    // carried bytes no meter sent are not judged; its timeouts and failed sends still are.
+    template <typename Action>
+    void event(EventCause cause, Action action, const Judgement* judgement = nullptr,
+               std::uint8_t exception_code = 0) {
+        const EventStart start{awaited(), socket_.failed_sends(), FailureEvidence(w_, dialogs_)};
+        action();
+        if (socket_.failed_sends() > start.failed_sends) {
+            expect_shown(start, page_of_tab(w_.SSTab1.tab()), {Failure::Kind::not_sent});
+        }
+        if (cause == EventCause::user || !start.awaited) return;
+        const AwaitedRequest& waiting = *start.awaited;
+        const ReplyVerdict verdict = judgement ? judgement->verdict : ReplyVerdict::ignored;
+        switch (verdict) {
+            case ReplyVerdict::exception:
+                expect_shown(start, page_of(waiting.kind),
+                             {Failure::Kind::exception, exception_code});
+                break;
+            case ReplyVerdict::invalid:
+                expect_shown(start, page_of(waiting.kind), {Failure::Kind::invalid_reply});
+                break;
+            case ReplyVerdict::answer:
+            case ReplyVerdict::unjudged:
+                break;
+            default:
+                if (!still_awaited(waiting)) {
+                    expect_shown(start, page_of(waiting.kind), {Failure::Kind::no_reply});
+                }
+                break;
+        }
+    }
+
+    void expect_shown(const EventStart& start, Page page, const Failure& failure) const {
+        if (start.evidence.shown_since(w_, dialogs_, page, failure)) return;
+        invariant_broken(failure.description() + " shows nothing (at " +
+                         std::to_string(loop_.elapsed_ms()) + " ms, tab " +
+                         std::to_string(w_.SSTab1.tab()) + " shown, request kind " +
+                         std::to_string(static_cast<int>(start.awaited ? start.awaited->kind
+                                                                       : RequestKind::none)) +
+                         ")");
+    }
+
+    std::filesystem::path log_folder_;
     testing::VirtualLoop loop_;
+    WatchedScheduler scheduler_{loop_};
     testing::RecordingDialogs dialogs_;
     MeterSocket socket_;
     FuzzMeter meter_;
     MainWindow w_;
     WindowInvariants invariants_;
+    ValueInvariants values_;
+    ReplyCourier courier_;
+    LinkRecord link_;
     std::vector<bool> answered_;
     // The requests before this one are answered, or went out on a link that is gone.
     std::size_t settled_ = 0;

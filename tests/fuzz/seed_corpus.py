@@ -24,12 +24,24 @@ NETWORK_TEXTS = ["", "0", "1", "192", "254", "255", "256", "502", "65536", "9" *
                  "NEW\\0tail", "caf\u00e9", "ABCDEFGHIJKLMNOPQRS", "a b"]
 PASSWORDS = ["4826", "5917", "48261", "4x"]
 PASSWORD_STATES = ["0 (asks)", "1 (writes at once)", "2"]
+MISADDRESSED = ["from unit 2", "with an identifier not sent", "with an earlier request's identifier",
+                "with identifier 0"]
+HABIT_DELAYS = [0, 200, 1500, 14000]
 BUTTONS = ["SEND", "SEARCH DEVICES", "UPDATE", "READ", "WRITE", "Form3 OK", "Form3 close",
            "Form4 OK", "Form4 close", "Form6 OK", "Form6 close"]
 
 
 def pick(names):
     return lambda byte: repr(names[byte % len(names)])
+
+
+def habits_text(byte):
+    said = [said for bit, said in ((1, "answers with identifier 0"), (2, "repeats every reply at once"),
+                                   (4, "repeats every reply 300 ms later")) if byte & bit]
+    delay = HABIT_DELAYS[byte >> 3 & 3]
+    if delay:
+        said.append(f"gets every request {delay} ms late")
+    return "the meter " + (", ".join(said) if said else "answers as it should")
 
 
 # Each step: its name, how many operand bytes follow (None: a length byte says), and how they show.
@@ -63,6 +75,10 @@ STEPS = [
     ("type_password", 1, pick(PASSWORDS)),
     ("click_row_check", 1, lambda byte: f"row {byte % 20 + 1}"),
     ("choose_row_entry", 3, lambda row, high, low: f"row {row % 20 + 1}, entry {(high << 8 | low) % 450}"),
+    ("repeat_reply", 1, lambda byte: f"the reply {byte} before the latest (of those kept) comes again"),
+    ("late_reply", 1, lambda byte: f"{(byte + 1) * 100} ms late"),
+    ("misaddressed_reply", 1, pick(MISADDRESSED)),
+    ("meter_habits", 1, habits_text),
 ]
 CODE = {name: code for code, (name, _, _) in enumerate(STEPS)}
 
@@ -187,6 +203,22 @@ def choose(row, entry):
     return step("choose_row_entry", row - 1, entry >> 8, entry & 0xFF)
 
 
+def repeat(back=0):
+    return step("repeat_reply", back)
+
+
+def late(ms):
+    return step("late_reply", ms // 100 - 1)
+
+
+def misaddressed(how):
+    return step("misaddressed_reply", MISADDRESSED.index(how))
+
+
+def habits(zero=False, twice=False, again=False, delay=0):
+    return step("meter_habits", zero | twice << 1 | again << 2 | HABIT_DELAYS.index(delay) << 3)
+
+
 def start(tab_number, host="192.168.1.10"):
     return bytes([tab_number, ADDRESSES.index(host)])
 
@@ -276,6 +308,39 @@ SEEDS = {
     + address("10.0.0.256") + press("READ") + address("192.168.1.10") + sends_fail(True)
     + press("READ") + tick(1) + choose(1, 4) + tick(2) + choose(2, 6) + press("WRITE")
     + sends_fail(False) + press("READ") + wait(1500),
+    "tab1-gateway-repeats-replies": start(1) + habits(again=True, delay=200) + meter(20)
+    + habits(twice=True) + meter(5) + habits() + meter(2),
+    "tab1-meter-answering-zero": start(1) + habits(zero=True) + meter(10) + habits(zero=True, again=True)
+    + meter(10) + connect() + connect() + habits(zero=True, twice=True) + meter(5),
+    "tab0-late-reply-and-its-repeat": start(0) + parameter(2) + read_mode() + press("SEND")
+    + late(1000) + wait(2460) + parameter(3) + press("SEND") + repeat() + wait(100) + reply()
+    + parameter(4) + press("SEND") + late(2000) + wait(2500) + parameter(4) + habits(zero=True)
+    + press("SEND") + reply() + repeat() + parameter(5) + press("SEND") + repeat() + reply(),
+    "tab1-misaddressed-replies": start(1) + meter(1) + wait(150) + misaddressed("from unit 2") + wait(1200)
+    + meter(1) + wait(150) + misaddressed("with an identifier not sent") + wait(1200) + meter(1) + wait(150)
+    + misaddressed("with an earlier request's identifier") + wait(14000) + meter(1) + wait(150)
+    + misaddressed("with identifier 0") + meter(1) + wait(150) + misaddressed("with identifier 0") + meter(1),
+    "exception-codes-on-every-page": start(1) + meter(1) + wait(150) + refuse(0) + wait(150)
+    + refuse(0x0B) + wait(150) + refuse(3) + wait(150) + refuse(0x80) + wait(150) + refuse(0xFF)
+    + tab(0) + parameter(2) + read_mode() + press("SEND") + refuse(7) + write_mode() + keys("value", "5")
+    + press("SEND") + refuse(0x0B) + tab(3) + press("READ") + refuse(0x0B) + tick(1) + choose(1, 5)
+    + tick(2) + choose(2, 6) + press("WRITE") + refuse(0) + tab(2) + press("SEARCH DEVICES") + reply()
+    + click_device(1) + connect_outcome(True) + refuse(0x11) + click_device(1) + connect_outcome(True)
+    + reply() + press("UPDATE") + wait(150) + refuse(0x0C),
+    "tab7-mapped-with-repeats-and-zero": start(1) + meter(1) + tab(7) + habits(zero=True, again=True)
+    + meter(5) + habits(again=True) + meter(5) + habits(delay=1500) + meter(20) + habits(delay=14000)
+    + meter(30),
+    "tab7-entered-before-connect": start(7, "") + address("192.168.1.10") + tab(1) + tab(7) + meter(3)
+    + connect() + meter(3),
+    "tab2-update-answered-late": start(2) + press("SEARCH DEVICES") + reply() + click_device(1)
+    + connect_outcome(True) + late(1200) + wait(1500) + click_device(1) + connect_outcome(True)
+    + reply() + press("UPDATE") + wait(150) + late(1200) + wait(1500) + press("SEARCH DEVICES") + reply()
+    + click_device(1) + connect_outcome(True) + reply() + press("UPDATE") + wait(150) + reply()
+    + password("4826") + press("Form3 OK") + late(1500) + wait(2000),
+    "tab4-late-exceptions-and-misaddressed-writes": start(4) + habits(delay=14000) + wait(200)
+    + refuse(0x0B) + wait(14500) + habits() + meter(1) + tab(3) + tick(1) + choose(1, 7) + tick(2)
+    + choose(2, 9) + press("WRITE") + misaddressed("with identifier 0") + press("WRITE")
+    + misaddressed("from unit 2") + press("WRITE") + late(1500) + wait(2000) + press("READ") + reply(),
 }
 
 

@@ -131,6 +131,24 @@ TEST_F(NetworkUpdate, StateOneWritesTheBlockAtOnceAndItsEchoRestartsTheSearch) {
     EXPECT_EQ(w.hostname.text(), "");
 }
 
+// UPDATE pressed again before the search restart of the update just written: the restart would
+// end the new update unseen.
+TEST_F(NetworkUpdate, UpdatePressedAgainBeforeTheSearchRestartsGoesOn) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    socket.deliver(write_echo(0x0168, 16));
+    const std::size_t sent = sent_count();
+
+    w.update.click();
+    loop.advance(1000);
+
+    ASSERT_EQ(sent_count(), sent + 1) << "the state check, and no probe";
+    EXPECT_EQ(unnumbered(last_sent()), password_state_check);
+    EXPECT_FALSE(page_enabled());
+    socket.deliver(testing::answering(last_sent(), float_reply(1)));
+    EXPECT_EQ(unnumbered(last_sent()), meter7_block_write);
+}
+
 TEST_F(NetworkUpdate, StateZeroAsksForThePasswordWhichGoesStraightIntoTheWrite) {
     update_up_to_password_check();
     socket.deliver(float_reply(0));

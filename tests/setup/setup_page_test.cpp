@@ -14,6 +14,7 @@ using testing::read_reply;
 using testing::write_echo;
 
 constexpr int system_voltage = 2;
+constexpr int system_current = 3;
 constexpr int password = 29;
 
 class SetupPage : public testing::SetupPagesFixture {
@@ -159,6 +160,24 @@ TEST_F(SetupPage, WriteModeChosenDuringAReadLeavesTheValueBoxEmpty) {
     w.write_select.set_value(true);
     socket.deliver(float_reply(230));
     EXPECT_EQ(w.enter_4x_value.text(), "");
+    EXPECT_EQ(w.transaction.text(), "Successful transaction");
+}
+
+// The value read belongs to the parameter it was read for: it never shows under another one.
+TEST_F(SetupPage, AReadStillAwaitedWhenAnotherParameterIsChosenShowsNothingUnderIt) {
+    setup_page_with(system_voltage);
+    w.SEND.click();
+    const Frame voltage_read = last_sent();
+
+    w.Combo1.set_list_index(system_current);
+    socket.deliver(testing::answering(voltage_read, float_reply(230)));
+
+    EXPECT_EQ(w.enter_4x_value.text(), "");
+    EXPECT_NE(w.transaction.text(), "Successful transaction");
+    w.SEND.click();
+    EXPECT_EQ(testing::unnumbered(last_sent()), bytes({0, 0, 0, 0, 0, 6, 1, 3, 0, 8, 0, 2}));
+    socket.deliver(testing::answering(last_sent(), float_reply(5)));
+    EXPECT_EQ(w.enter_4x_value.text(), "5");
     EXPECT_EQ(w.transaction.text(), "Successful transaction");
 }
 
