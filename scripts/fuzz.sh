@@ -40,6 +40,8 @@ cp "$root"/tests/fuzz/corpus/* "$corpus"/
 export TMPDIR="$build/tmp"
 mkdir -p "$TMPDIR"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# An input may run 75 minutes of virtual time, in which the open log's file is saved some ninety
+# times: under ASan on a busy machine that takes over 20 s without anything being stuck.
 "$build/tests/fuzz/reply_path_fuzzer" "$corpus" \
-    -fork="$processes" -max_total_time="$seconds" -max_len=512 -timeout=20 -rss_limit_mb=4096 \
+    -fork="$processes" -max_total_time="$seconds" -max_len=512 -timeout=60 -rss_limit_mb=4096 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$@"
