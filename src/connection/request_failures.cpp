@@ -18,28 +18,26 @@ namespace {
 
 // A block's rows go under the labels of its own cells; a read of tab 7's mapped cycle logs its
 // scan under the parameters the assignment words name.
-void log_failed_read(MainWindow& w, RequestKind kind, RequestFault fault) {
+void log_failed_read(MainWindow& w, RequestKind kind, RequestFailure failure) {
     if (kind == RequestKind::poll_block) {
-        if (!w.log.log_closed) log_failed_request(w, fault);
+        if (!w.log.log_closed) log_failed_request(w, failure);
     } else {
-        log_mapped_read_failure(w, failure_row_text(w, fault));
+        log_mapped_read_failure(w, failure_row_text(w, failure));
     }
 }
 
 void fail_measurement_request(MainWindow& w, const OutstandingRequest& request,
                               RequestFailure failure) {
-    const RequestFault fault = failure == RequestFailure::invalid_reply
-                                   ? RequestFault::invalid_reply
-                                   : RequestFault::no_reply;
     if (request.kind == RequestKind::poll_block) {
         w.polling.list_row = static_cast<std::uint8_t>(request.first_row);
         w.polling.list_value_column = static_cast<std::uint8_t>(request.value_column);
         w.transport.length = request.registers;
     }
-    log_failed_read(w, request.kind, fault);
+    log_failed_read(w, request.kind, failure);
     // Shown after the rows, whose rotation of the log hides the status line.
-    show_measurement_status(w, fault == RequestFault::invalid_reply ? invalid_reply_status
-                                                                    : device_disconnected_status);
+    show_measurement_status(w, failure == RequestFailure::invalid_reply
+                                   ? invalid_reply_status
+                                   : device_disconnected_status);
     if (request.kind == RequestKind::assignment_words) {
         end_assignment_word_read(w, false);
     } else if (request.kind != RequestKind::poll_block ||
@@ -86,7 +84,7 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
     w.transport.send_failed = true;
     w.Timer3.set_enabled(false);
     if (measurement) {
-        log_failed_read(w, kind, RequestFault::not_sent);
+        log_failed_read(w, kind, RequestFailure::not_sent);
         show_measurement_status(w, device_disconnected_status);
     }
     // The assignment words fill no table cell: there is no block to skip.

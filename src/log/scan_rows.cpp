@@ -51,9 +51,9 @@ void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string
 
 }  // namespace
 
-std::string_view failure_row_text(const MainWindow& w, RequestFault fault) {
-    if (fault == RequestFault::invalid_reply) return "INVALID REPLY FROM DEVICE";
-    const bool send_failed = fault == RequestFault::not_sent || w.transport.send_failed;
+std::string_view failure_row_text(const MainWindow& w, RequestFailure failure) {
+    if (failure == RequestFailure::invalid_reply) return "INVALID REPLY FROM DEVICE";
+    const bool send_failed = failure == RequestFailure::not_sent || w.transport.send_failed;
     return send_failed ? "DEVICE DISCONNECTED" : "TIMEOUT ENCOUNTERED";
 }
 
@@ -69,11 +69,11 @@ void log_measurement(MainWindow& w, std::string_view label, std::string_view val
     midnight_test(w);
 }
 
-void log_failed_request(MainWindow& w, RequestFault fault) {
+void log_failed_request(MainWindow& w, RequestFailure failure) {
     const auto table = selected_log_table(w);
     if (!table || w.log.log_worksheet == nullptr) return;
     begin_scan_at_first_label(w, *table, current_label(w, *table));
-    write_request_rows(w, *table, failure_row_text(w, fault), RowDate::on_first_label);
+    write_request_rows(w, *table, failure_row_text(w, failure), RowDate::on_first_label);
     midnight_test(w);
 }
 

@@ -3,20 +3,15 @@
 #include <span>
 #include <string_view>
 
+#include "window/transport_state.h"
+
 namespace tarvik {
 
 struct MainWindow;
 
-// Why a request brought no values, as the status line tells it.
-enum class RequestFault {
-    not_sent,       // its send failed
-    no_reply,       // no reply came in time
-    invalid_reply,  // what came does not answer it
-};
-
 // What the failure rows of a request say: what the status line said. A request that went
 // unanswered after a failed send still reads "DEVICE DISCONNECTED".
-std::string_view failure_row_text(const MainWindow& w, RequestFault fault);
+std::string_view failure_row_text(const MainWindow& w, RequestFailure failure);
 
 // Logs a value just written into the selected measurement tab's table beside `label`, as the
 // cell shows it; a scan header goes before the table's first parameter.
@@ -24,7 +19,7 @@ void log_measurement(MainWindow& w, std::string_view label, std::string_view val
 
 // The request outstanding brought no values: one failure row for each of its parameters, from
 // the current cell (list_row, list_value_column) on, counting `length` down.
-void log_failed_request(MainWindow& w, RequestFault fault);
+void log_failed_request(MainWindow& w, RequestFailure failure);
 
 // A scan of the selected tab's table that brought no values for the parameters it asked for:
 // its header, then one row saying `text` for each of `labels`, in the order given.

@@ -28,9 +28,11 @@ enum class RequestKind {
     assignment_write,  // WRITE: the ticked rows' assignments (function 16)
 };
 
+// Why a request brought no values.
 enum class RequestFailure {
     timeout,        // no reply came in time
     invalid_reply,  // what came does not answer the request
+    not_sent,       // it could not be sent
 };
 
 inline bool is_setup_page_request(RequestKind kind) {

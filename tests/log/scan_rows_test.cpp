@@ -18,6 +18,15 @@ const XlsRow header_3{"response ", "1.0"};
 const XlsRow header_5{"Parameter ", "Value", "Date", "Time"};
 const XlsRow end_block{"Connection Termination Timing"};
 
+// The header of the first scan, below the connection start block.
+void expect_first_scan_header(const XlsBook& book) {
+    EXPECT_EQ(book.row(0, 5), header_1);
+    EXPECT_EQ(book.row(0, 6), header_2);
+    EXPECT_EQ(book.row(0, 7), header_3);
+    EXPECT_EQ(book.row(0, 8), XlsRow{});
+    EXPECT_EQ(book.row(0, 9), header_5);
+}
+
 class ScanRows : public testing::LogFixture {};
 
 TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
@@ -25,11 +34,7 @@ TEST_F(ScanRows, EachScanOpensWithANumberedHeaderAndLogsOneRowPerValue) {
     answer(run_scans(1));
     const XlsBook book = disconnect_and_read();
 
-    EXPECT_EQ(book.row(0, 5), header_1);
-    EXPECT_EQ(book.row(0, 6), header_2);
-    EXPECT_EQ(book.row(0, 7), header_3);
-    EXPECT_EQ(book.row(0, 8), XlsRow{});
-    EXPECT_EQ(book.row(0, 9), header_5);
+    expect_first_scan_header(book);
     for (const char* address : {"D5", "E5", "A6", "B6", "D6", "E6", "A7", "B7"}) {
         EXPECT_TRUE(book.cell(0, address).bold) << address;
         EXPECT_EQ(book.cell(0, address).font_twips, 240) << address;
@@ -136,7 +141,7 @@ class FailureRows : public testing::LogFixture {
         w.polling.list_row = static_cast<std::uint8_t>(row);
         w.polling.list_value_column = static_cast<std::uint8_t>(value_column);
         w.transport.length = static_cast<std::uint8_t>(registers);
-        log_failed_request(w, RequestFault::no_reply);
+        log_failed_request(w, RequestFailure::timeout);
     }
 };
 
@@ -146,11 +151,7 @@ TEST_F(FailureRows, AnUnansweredFirstBlockGetsItsHeaderAndATimeoutRowPerParamete
     run_meter_until_asked(40, Pace::never);
 
     const XlsBook book = disconnect_and_read();
-    EXPECT_EQ(book.row(0, 5), header_1);
-    EXPECT_EQ(book.row(0, 6), header_2);
-    EXPECT_EQ(book.row(0, 7), header_3);
-    EXPECT_EQ(book.row(0, 8), XlsRow{});
-    EXPECT_EQ(book.row(0, 9), header_5);
+    expect_first_scan_header(book);
     expect_rows(book, 10, testing::first_block_labels(), "TIMEOUT ENCOUNTERED", "10:00:13");
     EXPECT_EQ(book.row(0, 31), end_block);
 }
