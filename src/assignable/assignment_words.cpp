@@ -14,6 +14,7 @@ void keep_assignment_words(MainWindow& w, std::span<const std::uint8_t> data) {
         w.mapping.uar_assignments[k] =
             static_cast<std::uint16_t>(data[2 * k] << 8 | data[2 * k + 1]);
     }
+    w.mapping.uar_assignments_known = true;
     w.mapping.uar_assignments_connection = w.transport.connection_generation;
 }
 
@@ -22,10 +23,15 @@ bool assignment_words_current(const MainWindow& w) {
 }
 
 bool assignment_words_known(const MainWindow& w) {
-    return w.mapping.uar_assignments_connection.has_value();
+    return w.mapping.uar_assignments_known;
+}
+
+void read_assignment_words_again(MainWindow& w) {
+    w.mapping.uar_assignments_connection.reset();
 }
 
 void forget_assignment_words(MainWindow& w) {
+    w.mapping.uar_assignments_known = false;
     w.mapping.uar_assignments_connection.reset();
 }
 

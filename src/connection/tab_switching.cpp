@@ -1,5 +1,6 @@
 #include "connection/tab_switching.h"
 
+#include "assignable/assignment_words.h"
 #include "assignable/mapping_page.h"
 #include "connection/tab_reminders.h"
 #include "log/log_workbook.h"
@@ -44,6 +45,8 @@ void enter_measurement_tab(MainWindow& w, int tab) {
     w.dialogs.warning(reminder.title, reminder.text);
     // The request of the tab left behind is no longer awaited; its reply must not reach this one.
     abandon_outstanding_request(w);
+    // Tab 7 shows no value by words read before it was entered: they may have changed since.
+    if (tab == tab_user_assigned_register) read_assignment_words_again(w);
     hide_mode_options(w);
     select_polling_mode(w, tab);
     connection_check(w);

@@ -1,5 +1,6 @@
 #include "modbus/float_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -53,13 +54,9 @@ std::array<std::uint8_t, 4> DoubleToIEEE32(double dValue) {
 std::string value_text(double value) {
     if (value == 0) return "0";
     std::string text = to_chars_text(value, 15);
-    const auto exponent = text.find('e');
-    if (exponent == std::string::npos) return text;
-    // An upper-case E and two exponent digits at least, as in 1E-05.
-    const std::string mantissa = text.substr(0, exponent);
-    const char sign = text[exponent + 1];
-    const std::string digits = text.substr(exponent + 2);
-    return mantissa + 'E' + sign + (digits.size() < 2 ? "0" : "") + digits;
+    // An upper-case E, as in 1E-05; the exponent has two digits at least.
+    std::ranges::replace(text, 'e', 'E');
+    return text;
 }
 
 }  // namespace tarvik::modbus

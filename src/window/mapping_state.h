@@ -13,8 +13,10 @@ struct MappingState {
     // set.
     bool uar_read_pending = false;
     std::array<std::uint16_t, 21> uar_assignments{};
-    // The connection (TransportState::connection_generation) the words were read on; none
-    // while no words are known from the meter the address and port name.
+    // Words have been read from the meter the address and port name.
+    bool uar_assignments_known = false;
+    // The connection (TransportState::connection_generation) the words were read on since tab 7
+    // was last entered; none while they are to be read again before a value is placed by them.
     std::optional<std::uint32_t> uar_assignments_connection;
     bool uar_fill_selectors = false;
 

@@ -265,6 +265,32 @@ TEST_F(MappedCycle, WithoutConnectTheWordsAreReadBeforeAnyValueIsShown) {
     EXPECT_EQ(w.ListView6.cell(121, 6), mapped_value_text(0));
 }
 
+// Without CONNECT the cycle stops after one relay, so a value placed by outdated words would
+// stay.
+TEST_F(MappedCycle, EnteringTab7ReadsTheWordsAgainThoughReadOnThisConnection) {
+    words[0] = volts1;
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    w.read.click();
+    run_meter(200);
+    ASSERT_EQ(row_selector(w, 1).text(), "Volts 1 - 0x0000");
+    // Another Modbus master assigns Current1 to register 1.
+    words[0] = current1;
+
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.SSTab1.set_tab(tab_user_assigned_register);
+    const std::size_t entered = socket.sent.size();
+    while (socket.sent.size() == entered && loop.elapsed_ms() < 10000) loop.advance(10);
+
+    ASSERT_GT(socket.sent.size(), entered);
+    EXPECT_EQ(unnumbered(socket.sent[entered]), word_read);
+    EXPECT_EQ(w.ListView6.cell(1, 2), "") << "no value before the words are in";
+    answered = entered;
+    run_meter(3000);
+    EXPECT_EQ(w.ListView6.cell(1, 2), "-") << "Volts1";
+    EXPECT_EQ(w.ListView6.cell(4, 1), "Current1");
+    EXPECT_EQ(w.ListView6.cell(4, 2), mapped_value_text(0));
+}
+
 TEST_F(MappedCycle, AfterAReconnectTheWordsAreReadAgainBeforeTheValues) {
     words[0] = current1;
     w.cmdConnect.click();

@@ -32,6 +32,12 @@ Frame from_unit(Frame frame, std::uint8_t unit) {
     return frame;
 }
 
+// `frame` whose byte count says `count`, whatever data it carries.
+Frame saying_byte_count(Frame frame, std::uint8_t count) {
+    frame[8] = count;
+    return frame;
+}
+
 Frame data_bytes(std::size_t count) {
     return Frame(count, 0x41);
 }
@@ -41,6 +47,8 @@ std::vector<BadReply> bad_replies() {
     return {
         {"ShortByteCount", read_reply(4, data_bytes(76))},
         {"LongByteCount", read_reply(4, data_bytes(84))},
+        {"ByteCountBelowTheDataCarried", saying_byte_count(read_reply(4, data_bytes(80)), 76)},
+        {"ByteCountAboveTheDataCarried", saying_byte_count(read_reply(4, data_bytes(80)), 84)},
         {"ForeignFunction", read_reply(3, data_bytes(80))},
         {"FunctionCode0x80", modbus_frame({0x80, 0x02})},
         {"ExceptionOfAnotherFunction", modbus_frame({0x83, 0x02})},

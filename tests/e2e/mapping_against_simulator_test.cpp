@@ -7,6 +7,7 @@
 #include "assignable/mapping_rows.h"
 #include "qt_window_fixture.h"
 #include "support/meter_sim_process.h"
+#include "support/raw_modbus_client.h"
 #include "window/main_window.h"
 
 namespace tarvik {
@@ -59,6 +60,30 @@ TEST_F(MappingAgainstSimulator, Tab7ShowsEachMappedValueBesideItsParameter) {
         for (int column : {2, 6, 10}) dashes += tab7.cell(row, column) == "-" ? 1 : 0;
     }
     EXPECT_EQ(dashes, 448);
+}
+
+// The simulator's word k names offset 2k: word 0 names Volts1 until another master changes it.
+TEST_F(MappingAgainstSimulator, Tab7ReadsTheWordsAgainThatAnotherMasterChangedAfterRead) {
+    MeterSimProcess meter({"--clients", "2"});
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    address(meter);
+    w.read.click();
+    ASSERT_TRUE(run_events_until([&] { return row_selector(w, 1).list_index() != -1; }, 5s));
+    ASSERT_EQ(row_selector(w, 1).text(), "Volts 1 - 0x0000");
+
+    RawModbusClient other_master(meter.port());
+    const auto echo = other_master.exchange(write_request(0x2200, {0x000C, 0x0002}));
+    ASSERT_TRUE(echo.has_value() && echo->at(0) == 0x10) << "the words were not changed";
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.SSTab1.set_tab(tab_user_assigned_register);
+
+    const ReportList& tab7 = w.ListView6;
+    ASSERT_TRUE(run_events_until([&] { return !tab7.cell(150, 10).empty(); }, 10s))
+        << "no relay without CONNECT";
+    run_events_until([] { return false; }, 1500ms);
+    EXPECT_EQ(tab7.cell(1, 2), "-") << "Volts1";
+    EXPECT_EQ(tab7.cell(7, 1), "Watt1");
+    EXPECT_EQ(tab7.cell(7, 2), "30013");
 }
 
 TEST_F(MappingAgainstSimulator, AssignmentsWrittenOnTab3AreReadBack) {

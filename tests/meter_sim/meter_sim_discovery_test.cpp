@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "meter_sim/raw_modbus_client.h"
 #include "meter_sim/udp_probe.h"
 #include "support/meter_sim_process.h"
 #include "support/private_network.h"
+#include "support/raw_modbus_client.h"
 
 namespace {
 

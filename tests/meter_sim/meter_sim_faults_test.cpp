@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "meter_sim/raw_modbus_client.h"
 #include "support/meter_sim_process.h"
+#include "support/raw_modbus_client.h"
 
 namespace {
 

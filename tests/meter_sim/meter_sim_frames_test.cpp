@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "meter_sim/raw_modbus_client.h"
 #include "support/meter_sim_process.h"
+#include "support/raw_modbus_client.h"
 
 namespace {
 

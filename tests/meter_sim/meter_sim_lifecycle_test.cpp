@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "meter_sim/raw_modbus_client.h"
 #include "meter_sim/udp_probe.h"
 #include "support/meter_sim_process.h"
+#include "support/raw_modbus_client.h"
 
 namespace {
 
@@ -64,6 +64,21 @@ TEST(MeterSimLifecycle, ServesConnectionsOneAfterAnother) {
     ASSERT_TRUE(reply) << "the waiting client is served once the first one closes";
     EXPECT_EQ((*reply)[0], read_input);
     EXPECT_TRUE(answers_a_read(second));
+}
+
+TEST(MeterSimLifecycle, ServesAsManyConnectionsAtOnceAsAsked) {
+    MeterSimProcess meter({"--clients", "2"});
+    RawModbusClient first(meter.port());
+    auto second = std::make_unique<RawModbusClient>(meter.port());
+    EXPECT_TRUE(answers_a_read(*second)) << "served while the first is connected";
+    EXPECT_TRUE(answers_a_read(first));
+
+    RawModbusClient third(meter.port());
+    third.send(read_request(read_input, 0, 2));
+    EXPECT_FALSE(third.receive(std::chrono::milliseconds(300))) << "only two at once";
+    second.reset();
+    EXPECT_TRUE(third.receive()) << "the waiting client is served once one closes";
+    EXPECT_TRUE(answers_a_read(first));
 }
 
 class MeterSimStopSignals : public testing::TestWithParam<int> {};
@@ -170,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         std::vector<std::string>{"--bogus", "1"}, std::vector<std::string>{"--port"},
         std::vector<std::string>{"--port", "65536"}, std::vector<std::string>{"--port", "12x"},
+        std::vector<std::string>{"--clients", "0"}, std::vector<std::string>{"--clients", "17"},
         std::vector<std::string>{"--bind", "256.0.0.1"},
         std::vector<std::string>{"--bind", "localhost"},
         std::vector<std::string>{"--discovery-port", "-1"},

@@ -16,6 +16,14 @@ XlsBook disconnect_and_read_log(MainWindow& w) {
     return book;
 }
 
+int rows_titled(const XlsBook& book, const std::string& text) {
+    int rows = 0;
+    for (int row = 1; row <= book.sheets.at(0).rows; ++row) {
+        if (book.row(0, row)[0] == text) ++rows;
+    }
+    return rows;
+}
+
 std::vector<std::vector<std::string>> scans_reading(const XlsBook& book, const std::string& text) {
     std::vector<std::vector<std::string>> scans;
     bool in_scan = false;

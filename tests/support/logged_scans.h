@@ -15,6 +15,10 @@ namespace tarvik::testing {
 // a file xlrd warns about fails the test.
 XlsBook disconnect_and_read_log(MainWindow& w);
 
+// How many rows of the log's first sheet read `text` in column A: the end block's title
+// "Connection Termination Timing" once for each time the log was ended.
+int rows_titled(const XlsBook& book, const std::string& text);
+
 // For each scan of the log's first sheet whose rows read `text`, its labels in order.
 std::vector<std::vector<std::string>> scans_reading(const XlsBook& book, const std::string& text);
 

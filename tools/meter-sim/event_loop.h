@@ -6,7 +6,7 @@
 
 namespace meter_sim {
 
-// Waits on every descriptor the simulator serves (the TCP listener or its one client, the
+// Waits on every descriptor the simulator serves (the TCP listener, its clients, the
 // discovery socket) and on the replies it holds back, and runs the handler whose turn it is.
 class EventLoop {
   public:

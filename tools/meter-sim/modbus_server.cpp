@@ -27,6 +27,7 @@ ModbusServer::ModbusServer(const SimulatorOptions& options, MeterRegisters& regi
       reply_unit_(options.reply_unit),
       context_(modbus_new_tcp(nullptr, options.port)),
       listener_(listen_tcp(options.bind_address, options.port, listen_backlog)),
+      max_clients_(options.clients),
       port_(bound_port(listener_.get())) {
     if (!context_) {
         throw std::system_error(errno, std::generic_category(), "modbus_new_tcp");
@@ -42,7 +43,9 @@ ModbusServer::ModbusServer(const SimulatorOptions& options, MeterRegisters& regi
 
 ModbusServer::~ModbusServer() {
     loop_.unwatch(listener_.get());
-    loop_.unwatch(client_.get());
+    for (const auto& [fd, client] : clients_) {
+        loop_.unwatch(fd);
+    }
 }
 
 void ModbusServer::accept_client() {
@@ -50,18 +53,19 @@ void ModbusServer::accept_client() {
     if (fd < 0) {
         return;  // the client gave up before we took it; wait for the next
     }
-    client_ = UniqueFd(fd);
-    ++client_number_;
-    modbus_set_socket(context_.get(), fd);
-    loop_.unwatch(listener_.get());
-    loop_.watch(fd, [this] { serve_request(); });
+    clients_[fd] = Client{UniqueFd(fd), ++clients_taken_};
+    if (clients_.size() == max_clients_) {
+        loop_.unwatch(listener_.get());
+    }
+    loop_.watch(fd, [this, fd] { serve_request(fd); });
 }
 
-void ModbusServer::serve_request() {
+void ModbusServer::serve_request(int fd) {
     std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> frame{};
+    modbus_set_socket(context_.get(), fd);
     const int length = modbus_receive(context_.get(), frame.data());
     if (length < 0) {
-        end_connection();  // closed by the client, or a frame no meter would understand
+        end_connection(fd);  // closed by the client, or a frame no meter would understand
         return;
     }
     const auto received = std::span(frame).first(static_cast<std::size_t>(length));
@@ -71,25 +75,28 @@ void ModbusServer::serve_request() {
     }
     const auto delay = faults_.reply_delay(request);
     if (delay.count() == 0) {
-        answer(received);
+        answer(fd, received);
         return;
     }
-    // The next request waits in the socket until this one is answered.
-    loop_.unwatch(client_.get());
-    loop_.call_after(delay, [this, held = std::vector(received.begin(), received.end())]() mutable {
-        answer(held);
-        loop_.watch(client_.get(), [this] { serve_request(); });
-    });
+    // The client's next request waits in its socket until this one is answered.
+    loop_.unwatch(fd);
+    loop_.call_after(delay,
+                     [this, fd, held = std::vector(received.begin(), received.end())]() mutable {
+                         answer(fd, held);
+                         loop_.watch(fd, [this, fd] { serve_request(fd); });
+                     });
 }
 
-void ModbusServer::end_connection() {
-    loop_.unwatch(client_.get());
+void ModbusServer::end_connection(int fd) {
+    loop_.unwatch(fd);
     modbus_set_socket(context_.get(), -1);
-    client_.reset();
-    loop_.watch(listener_.get(), [this] { accept_client(); });
+    if (clients_.size() == max_clients_) {
+        loop_.watch(listener_.get(), [this] { accept_client(); });
+    }
+    clients_.erase(fd);
 }
 
-void ModbusServer::answer(std::span<std::uint8_t> frame) {
+void ModbusServer::answer(int fd, std::span<std::uint8_t> frame) {
     std::vector<std::uint8_t> reply = captured_reply(frame);
     if (reply.size() < 2) {
         return;
@@ -98,11 +105,12 @@ void ModbusServer::answer(std::span<std::uint8_t> frame) {
         reply[0] = 0;
         reply[1] = 0;
     }
-    send_to_client(reply);
+    send_to_client(fd, reply);
     if (const auto repeat_after = faults_.repeat_after()) {
-        loop_.call_after(*repeat_after, [this, reply, client = client_number_] {
-            if (client == client_number_ && client_.valid()) {
-                send_to_client(reply);
+        loop_.call_after(*repeat_after, [this, fd, reply, number = clients_.at(fd).number] {
+            const auto client = clients_.find(fd);
+            if (client != clients_.end() && client->second.number == number) {
+                send_to_client(fd, reply);
             }
         });
     }
@@ -135,7 +143,6 @@ std::vector<std::uint8_t> ModbusServer::captured_reply(std::span<std::uint8_t> f
             std::cerr << registers_.network_settings().describe() << std::endl;
         }
     }
-    modbus_set_socket(context_.get(), client_.get());
 
     std::vector<std::uint8_t> reply;
     std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> chunk{};
@@ -147,9 +154,9 @@ std::vector<std::uint8_t> ModbusServer::captured_reply(std::span<std::uint8_t> f
     return reply;
 }
 
-void ModbusServer::send_to_client(const std::vector<std::uint8_t>& reply) {
+void ModbusServer::send_to_client(int fd, const std::vector<std::uint8_t>& reply) {
     // A client that has gone simply misses the reply.
-    ::send(client_.get(), reply.data(), reply.size(), MSG_NOSIGNAL);
+    ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
 }
 
 }  // namespace meter_sim

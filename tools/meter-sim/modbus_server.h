@@ -3,6 +3,7 @@
 #include <modbus.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,8 +17,9 @@
 
 namespace meter_sim {
 
-// The meter's Modbus TCP side: serves one client at a time, like the meter, answers one
-// request before it reads the next, and takes the next client once the last one closes.
+// The meter's Modbus TCP side: serves one client at a time, like the meter (or as many as the
+// options allow), answers one request of a client before it reads that client's next, and takes
+// a waiting client once a client closes.
 class ModbusServer {
   public:
     // Listens at once; throws std::system_error when the port cannot be had.
@@ -35,13 +37,20 @@ class ModbusServer {
         void operator()(modbus_t* context) const { modbus_free(context); }
     };
 
+    struct Client {
+        UniqueFd socket;
+        // Counts the clients taken, so that a repeat never reaches a later client on the same
+        // descriptor.
+        unsigned number = 0;
+    };
+
     void accept_client();
-    void serve_request();
-    void end_connection();
-    void answer(std::span<std::uint8_t> frame);
+    void serve_request(int fd);
+    void end_connection(int fd);
+    void answer(int fd, std::span<std::uint8_t> frame);
     // Has libmodbus answer the request into the capture pair and returns the reply's bytes.
     std::vector<std::uint8_t> captured_reply(std::span<std::uint8_t> frame);
-    void send_to_client(const std::vector<std::uint8_t>& reply);
+    void send_to_client(int fd, const std::vector<std::uint8_t>& reply);
 
     EventLoop& loop_;
     MeterRegisters& registers_;
@@ -49,13 +58,13 @@ class ModbusServer {
     std::optional<std::uint8_t> reply_unit_;
     std::unique_ptr<modbus_t, ContextDeleter> context_;
     UniqueFd listener_;
-    UniqueFd client_;
+    std::size_t max_clients_;
+    std::map<int, Client> clients_;
     // libmodbus writes a reply straight to its socket: it is given the capture pair's sending
     // end, so the reply can be altered and sent again before it goes to the client.
     UniqueFd capture_sender_;
     UniqueFd capture_receiver_;
-    // Counts the clients taken, so that a repeat never reaches a later client.
-    unsigned client_number_ = 0;
+    unsigned clients_taken_ = 0;
     std::uint16_t port_ = 0;
 };
 

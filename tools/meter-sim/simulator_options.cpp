@@ -18,6 +18,7 @@ namespace meter_sim {
 namespace {
 
 constexpr unsigned long max_delay_ms = 3'600'000;
+constexpr unsigned long max_clients = 16;
 constexpr std::size_t max_host_name_length = 15;
 constexpr std::size_t max_mac_length = 40;
 constexpr std::string_view probe_target = "probe";
@@ -99,6 +100,13 @@ void set_bind_address(SimulatorOptions& options, std::string_view value) {
 
 void set_port(SimulatorOptions& options, std::string_view value) {
     options.port = parse_port(value);
+}
+
+void set_clients(SimulatorOptions& options, std::string_view value) {
+    options.clients = static_cast<unsigned>(parse_unsigned(value, max_clients, "client count"));
+    if (options.clients == 0) {
+        throw UsageError("--clients needs a count of at least 1");
+    }
 }
 
 void set_discovery_port(SimulatorOptions& options, std::string_view value) {
@@ -202,6 +210,10 @@ constexpr std::array known_options{
                 "(default 127.0.0.1; 0.0.0.0: every interface)",
                 set_bind_address},
     KnownOption{"--port", "N", "Modbus TCP port (0: any free port; default 502)", set_port},
+    KnownOption{"--clients", "N",
+                "serve up to N Modbus TCP clients at once (1 to 16; default 1,\n"
+                "as the meter: a further client waits until one closes)",
+                set_clients},
     KnownOption{"--discovery-port", "N",
                 "UDP port of the discovery responder\n(0: any free port; default 30303)",
                 set_discovery_port},

@@ -54,6 +54,8 @@ struct FaultOptions {
 struct SimulatorOptions {
     std::string bind_address = "127.0.0.1";
     std::uint16_t port = 502;
+    // Modbus TCP clients served at once; a further client waits until one of them closes.
+    unsigned clients = 1;
     std::optional<std::uint16_t> discovery_port = 30303;  // nullopt: no discovery responder
     std::string host_name = "TARVIK-SIM";
     std::string mac_address = "02:00:00:00:00:01";

@@ -1,4 +1,4 @@
-#include "meter_sim/raw_modbus_client.h"
+#include "support/raw_modbus_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

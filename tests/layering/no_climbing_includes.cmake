@@ -1,0 +1,28 @@
+# Fails, naming each one, when a source under FOLDER includes a path that climbs out of its own
+# folder ("../connection/x.h", "setup/../connection/x.h") or starts at the root: such an include
+# reaches a header of any layer, past the include folders that keep the layers apart.
+#   cmake -DFOLDER=<folder> -P no_climbing_includes.cmake
+if(NOT IS_DIRECTORY "${FOLDER}")
+    message(FATAL_ERROR "no folder to scan: '${FOLDER}'")
+endif()
+file(GLOB_RECURSE sources "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+if(NOT sources)
+    message(FATAL_ERROR "no sources under ${FOLDER}")
+endif()
+set(climbing "")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines)
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
+            set(path "${CMAKE_MATCH_1}")
+            if(path MATCHES "^/" OR path MATCHES "(^|/)\\.\\.(/|$)")
+                string(APPEND climbing "\n  ${source}:${number}: ${line}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+if(climbing)
+    message(FATAL_ERROR "includes that climb out of their folder:${climbing}")
+endif()
