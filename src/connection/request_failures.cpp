@@ -84,7 +84,7 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
     w.transport.send_failed = true;
     w.Timer3.set_enabled(false);
     if (measurement) {
-        log_failed_read(w, kind, RequestFailure::not_sent);
+        log_failed_read(w, kind, RequestFailure::disconnected);
         show_measurement_status(w, device_disconnected_status);
     }
     // The assignment words fill no table cell: there is no block to skip.

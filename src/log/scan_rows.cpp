@@ -53,7 +53,7 @@ void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string
 
 std::string_view failure_row_text(const MainWindow& w, RequestFailure failure) {
     if (failure == RequestFailure::invalid_reply) return "INVALID REPLY FROM DEVICE";
-    const bool send_failed = failure == RequestFailure::not_sent || w.transport.send_failed;
+    const bool send_failed = failure == RequestFailure::disconnected || w.transport.send_failed;
     return send_failed ? "DEVICE DISCONNECTED" : "TIMEOUT ENCOUNTERED";
 }
 
