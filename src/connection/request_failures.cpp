@@ -22,7 +22,7 @@ void log_failed_read(MainWindow& w, RequestKind kind, RequestFailure failure) {
     if (kind == RequestKind::poll_block) {
         if (!w.log.log_closed) log_failed_request(w, failure);
     } else {
-        log_mapped_read_failure(w, failure_row_text(w, failure));
+        log_mapped_read_failure(w, failure_row_text(failure));
     }
 }
 

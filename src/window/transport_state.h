@@ -71,7 +71,7 @@ struct TransportState {
     std::uint8_t length = 0;
     // The next read is of holding registers (function 3) for the setup or network pages.
     bool holding_register_request = false;
-    // The last send failed; keeps the activity lamp white and names the log's failure text.
+    // The last send failed; keeps the activity lamp white.
     bool send_failed = false;
 
     OutstandingRequest outstanding;
