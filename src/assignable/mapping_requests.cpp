@@ -51,10 +51,10 @@ bool address_ready(MainWindow& w, const char* enter_address) {
 }
 
 // A request still awaited is dropped, so that its reply cannot be taken for this one's; the
-// socket is connected when it is not.
+// socket is connected when it is not, or no longer, open.
 void prepare_page_request(MainWindow& w) {
     abandon_outstanding_request(w);
-    connection_check(w);
+    connection_check_for_press(w);
     w.Timer4.set_interval(page_reply_timeout_ms);
     w.Timer4.set_enabled(true);
 }
@@ -196,7 +196,8 @@ void take_mapping_page_reply(MainWindow& w, const OutstandingRequest& request,
 
 void fail_mapping_page_request(MainWindow& w, const OutstandingRequest& request,
                                RequestFailure failure) {
-    const char* text = failure == RequestFailure::timeout ? device_disconnected : invalid_reply;
+    const char* text =
+        failure == RequestFailure::invalid_reply ? invalid_reply : device_disconnected;
     if (request.kind == RequestKind::assignment_write) {
         fail_write(w, text);
     } else {

@@ -22,7 +22,7 @@ constexpr int mapped_tick_ms = 500;
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
     if (!w.polling.connection_status || !w.polling.monitoring_active) return;
-    connection_check(w);
+    paced_connection_check(w);
     if (w.transport.data_recieve) return;
     w.transport.data_recieve = true;
     auto_polling(w);
@@ -32,7 +32,7 @@ void poll_next_block(MainWindow& w) {
 }
 
 void read_mapped_values(MainWindow& w) {
-    connection_check(w);
+    paced_connection_check(w);
     w.Timer1.set_interval(mapped_tick_ms);
     if (w.transport.data_recieve) return;
     // Values are placed only by the words of the meter on this connection: those are read first.

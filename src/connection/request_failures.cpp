@@ -22,7 +22,7 @@ void log_failed_read(MainWindow& w, RequestKind kind, RequestFailure failure) {
     if (kind == RequestKind::poll_block) {
         if (!w.log.log_closed) log_failed_request(w, failure);
     } else {
-        log_mapped_read_failure(w, failure_row_text(w, failure));
+        log_mapped_read_failure(w, failure_row_text(failure));
     }
 }
 
@@ -84,7 +84,7 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
     w.transport.send_failed = true;
     w.Timer3.set_enabled(false);
     if (measurement) {
-        log_failed_read(w, kind, RequestFailure::not_sent);
+        log_failed_read(w, kind, RequestFailure::disconnected);
         show_measurement_status(w, device_disconnected_status);
     }
     // The assignment words fill no table cell: there is no block to skip.

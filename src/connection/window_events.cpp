@@ -5,13 +5,13 @@
 #include "connection/poll_tick.h"
 #include "connection/reply_handler.h"
 #include "connection/request_failures.h"
+#include "connection/socket_events.h"
 #include "connection/start_up.h"
 #include "connection/tab_switching.h"
 #include "log/log_location.h"
 #include "log/log_rotation.h"
 #include "setup/search_page.h"
 #include "setup/setup_events.h"
-#include "transport/meter_connection.h"
 #include "window/main_window.h"
 
 namespace tarvik {
@@ -35,7 +35,9 @@ void bind_connection_events(MainWindow& w) {
                                       const std::string& sender) {
         sockMain_DataArrival(w, bytes, sender);
     };
-    w.sockMain.on_peer_closed = [&w] { meter_closed_connection(w); };
+    w.sockMain.on_connected = [&w] { sockMain_Connected(w); };
+    w.sockMain.on_connect_failed = [&w] { sockMain_ConnectFailed(w); };
+    w.sockMain.on_peer_closed = [&w] { sockMain_PeerClosed(w); };
     w.transaction.on_change = [&w] { transaction_Change(w); };
     w.Timer2.on_timer = [&w] { Timer2_Timer(w); };
     w.Timer3.on_timer = [&w] { Timer3_Timer(w); };

@@ -51,10 +51,10 @@ void begin_scan_at_first_label(MainWindow& w, const LogTable& table, std::string
 
 }  // namespace
 
-std::string_view failure_row_text(const MainWindow& w, RequestFailure failure) {
+std::string_view failure_row_text(RequestFailure failure) {
+    if (failure == RequestFailure::timeout) return "TIMEOUT ENCOUNTERED";
     if (failure == RequestFailure::invalid_reply) return "INVALID REPLY FROM DEVICE";
-    const bool send_failed = failure == RequestFailure::not_sent || w.transport.send_failed;
-    return send_failed ? "DEVICE DISCONNECTED" : "TIMEOUT ENCOUNTERED";
+    return "DEVICE DISCONNECTED";
 }
 
 void log_measurement(MainWindow& w, std::string_view label, std::string_view value) {
@@ -73,7 +73,7 @@ void log_failed_request(MainWindow& w, RequestFailure failure) {
     const auto table = selected_log_table(w);
     if (!table || w.log.log_worksheet == nullptr) return;
     begin_scan_at_first_label(w, *table, current_label(w, *table));
-    write_request_rows(w, *table, failure_row_text(w, failure), RowDate::on_first_label);
+    write_request_rows(w, *table, failure_row_text(failure), RowDate::on_first_label);
     midnight_test(w);
 }
 

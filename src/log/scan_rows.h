@@ -9,9 +9,8 @@ namespace tarvik {
 
 struct MainWindow;
 
-// What the failure rows of a request say: what the status line said. A request that went
-// unanswered after a failed send still reads "DEVICE DISCONNECTED".
-std::string_view failure_row_text(const MainWindow& w, RequestFailure failure);
+// What the failure rows of a request say: why it brought no values.
+std::string_view failure_row_text(RequestFailure failure);
 
 // Logs a value just written into the selected measurement tab's table beside `label`, as the
 // cell shows it; a scan header goes before the table's first parameter.

@@ -11,8 +11,7 @@ enum class SocketProtocol { tcp, udp };
 
 // The program's one socket, switched between TCP (the Modbus client) and UDP (the discovery
 // probe). Besides data arrival it tells when a TCP connect has come up or failed, and when the
-// connection was closed from the meter's end; a failed connect nobody waits for shows as a
-// failed send or a missing reply.
+// connection was closed from the meter's end.
 class Socket {
   public:
     virtual ~Socket() = default;
@@ -24,6 +23,9 @@ class Socket {
     virtual void close() = 0;
     // Sends a whole frame at once; false when it cannot go out.
     virtual bool send(std::span<const std::uint8_t> bytes) = 0;
+    // The far end has closed the TCP connection that is up, though on_peer_closed has not been
+    // raised for it yet (the event loop has not come to it): a frame sent now would be lost.
+    virtual bool peer_has_closed() const = 0;
 
     // Bytes that arrived, with the sender's dotted IPv4 address for a datagram ("" for TCP).
     std::function<void(std::span<const std::uint8_t> bytes, const std::string& sender)>

@@ -1,7 +1,10 @@
 #include "qt/qt_socket.h"
 
+#include <sys/socket.h>
+
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <cerrno>
 #include <vector>
 
 namespace tarvik::qt {
@@ -97,6 +100,18 @@ bool QtSocket::send(std::span<const std::uint8_t> bytes) {
         default:
             return false;
     }
+}
+
+bool QtSocket::peer_has_closed() const {
+    if (protocol_ != SocketProtocol::tcp || tcp_.state() != QAbstractSocket::ConnectedState) {
+        return false;
+    }
+    // Qt learns of the close only when its event loop reads the socket; the kernel knows now.
+    char next = 0;
+    const auto peeked =
+        ::recv(static_cast<int>(tcp_.socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    // 0: the far end's close is next in the stream; an error other than "nothing yet": a reset.
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
 }
 
 void QtSocket::read_tcp() {

@@ -22,6 +22,7 @@ class QtSocket : public QObject, public Socket {
     void connect() override;
     void close() override;
     bool send(std::span<const std::uint8_t> bytes) override;
+    bool peer_has_closed() const override;
 
   private:
     void read_tcp();

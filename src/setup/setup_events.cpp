@@ -21,8 +21,6 @@ void bind_setup_page(MainWindow& w) {
 void bind_search_page(MainWindow& w) {
     w.Command7.on_click = [&w] { Command7_Click(w); };
     w.ListView2.on_item_click = [&w](int row) { ListView2_ItemClick(w, row); };
-    w.sockMain.on_connected = [&w] { network_read_connected(w); };
-    w.sockMain.on_connect_failed = [&w] { network_read_connect_failed(w); };
     w.Timer6.on_timer = [&w] { Timer6_Timer(w); };
     w.Form6.Command1.on_click = [&w] { Form6_Command1_Click(w); };
     bind_network_parameter_boxes(w);

@@ -27,7 +27,8 @@ void take_setup_page_reply(MainWindow& w, const OutstandingRequest& request,
 
 void fail_setup_page_request(MainWindow& w, const OutstandingRequest& request,
                              RequestFailure failure) {
-    const char* text = failure == RequestFailure::timeout ? device_disconnected : invalid_reply;
+    const char* text =
+        failure == RequestFailure::invalid_reply ? invalid_reply : device_disconnected;
     if (w.SSTab1.tab() == tab_search_devices) {
         if (request.kind == RequestKind::network_block_write) {
             fail_unconfirmed_network_write(w);

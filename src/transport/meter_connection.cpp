@@ -38,6 +38,20 @@ void connection_check(MainWindow& w) {
     if (!w.transport.connection_established) connect_to_meter(w);
 }
 
+void paced_connection_check(MainWindow& w) {
+    switch_to_tcp(w);
+    if (w.transport.connection_established || w.transport.reconnect_holdoff.enabled()) return;
+    connect_to_meter(w);
+}
+
+void connection_check_for_press(MainWindow& w) {
+    switch_to_tcp(w);
+    if (w.transport.connection_established && w.sockMain.peer_has_closed()) {
+        close_meter_connection(w);
+    }
+    if (!w.transport.connection_established) connect_to_meter(w);
+}
+
 void forget_outstanding_request(MainWindow& w) {
     w.transport.outstanding = {};
     w.transport.data_recieve = false;
@@ -55,6 +69,11 @@ void meter_closed_connection(MainWindow& w) {
     if (w.sockMain.protocol() != SocketProtocol::tcp) return;
     w.transport.connection_established = false;
     start_new_stream(w);
+}
+
+void meter_refused_connection(MainWindow& w) {
+    meter_closed_connection(w);
+    w.transport.reconnect_holdoff.set_enabled(true);
 }
 
 void abandon_outstanding_request(MainWindow& w) {

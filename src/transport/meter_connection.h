@@ -14,15 +14,27 @@ void connect_to_meter(MainWindow& w);
 void switch_to_tcp(MainWindow& w);
 
 // Makes sure of a TCP socket before a request: switches a socket left in UDP by the device
-// search back to TCP, and connects when no connect has been issued.
+// search back to TCP, and connects when no connect stands.
 void connection_check(MainWindow& w);
+
+// The poll tick's connection check: no connect goes out while the reconnect hold-off runs, so a
+// meter that is down costs one connect a second.
+void paced_connection_check(MainWindow& w);
+
+// A press's connection check: a connection the meter has closed, though the program has not been
+// told yet, is dropped first, so that the press's request goes out on a new one.
+void connection_check_for_press(MainWindow& w);
 
 // Closes the socket. The request outstanding cannot be answered any more and is forgotten.
 void close_meter_connection(MainWindow& w);
 
-// The meter closed the connection (it restarted, say): the next request connects first. A request
-// outstanding stays awaited, so that its watchdog reports the missing reply as it reports any.
+// The meter closed the connection (it restarted, say): the next request connects first. The
+// request outstanding is its caller's to fail.
 void meter_closed_connection(MainWindow& w);
+
+// The connect issued last failed: the next request connects first, the poll tick's once the
+// reconnect hold-off is over. The request outstanding is its caller's to fail.
+void meter_refused_connection(MainWindow& w);
 
 // Forgets the request outstanding: no reply is awaited and none will be taken.
 void forget_outstanding_request(MainWindow& w);
@@ -35,8 +47,8 @@ void abandon_outstanding_request(MainWindow& w);
 // meter; the TCP connection and any request on it are dropped.
 void open_discovery_socket(MainWindow& w);
 
-// The reconnect of a failure recovery: at most one a second; inside that second the socket is
-// left as it is.
+// The reconnect of a failure recovery: at most one a second, the failed connects counted in;
+// inside that second the socket is left as it is.
 void reconnect_after_failure(MainWindow& w);
 
 // Gives a poll, the mapped read or the assignment-word read that has gone out 13 s to be

@@ -32,7 +32,7 @@ enum class RequestKind {
 enum class RequestFailure {
     timeout,        // no reply came in time
     invalid_reply,  // what came does not answer the request
-    not_sent,       // it could not be sent
+    disconnected,   // it could not be sent, or its connection closed or failed before a reply
 };
 
 inline bool is_setup_page_request(RequestKind kind) {
@@ -62,7 +62,8 @@ struct OutstandingRequest {
 struct TransportState {
     explicit TransportState(Scheduler& scheduler);
 
-    // A connect has been issued (nothing waits for it), or the socket was turned to UDP.
+    // A connect has been issued (nothing waits for it) and has neither failed nor been closed by
+    // the meter, or the socket was turned to UDP.
     bool connection_established = false;
     // A poll or the assignment-word read is outstanding: neither tick sends meanwhile.
     bool data_recieve = false;
@@ -70,15 +71,15 @@ struct TransportState {
     std::uint8_t length = 0;
     // The next read is of holding registers (function 3) for the setup or network pages.
     bool holding_register_request = false;
-    // The last send failed; keeps the activity lamp white and names the log's failure text.
+    // The last send failed; keeps the activity lamp white.
     bool send_failed = false;
 
     OutstandingRequest outstanding;
     // Numbers the requests of the connection open now; starts again with every connection.
     modbus::TransactionNumbering transaction_ids;
     modbus::ReplyFraming framing;
-    // Runs for a second after a failure recovery reconnected: a meter that is down costs one
-    // reconnect a second, not one a tick.
+    // Runs for a second after a failure recovery reconnected or a connect failed: a meter that is
+    // down costs one connect a second, not one a tick.
     Timer reconnect_holdoff;
     // Changes at every close and connect, so bytes of a dropped connection are not read on.
     std::uint32_t connection_generation = 0;

@@ -38,7 +38,7 @@ std::string mapped_value_text(int p) {
 }
 
 // How the meter meets a mapped read.
-enum class Fate { answer, drop, refuse_0b, refuse_04, answer_as_unit_7 };
+enum class Fate { answer, drop, refuse_0b, refuse_04, answer_as_unit_7, close_connection };
 
 // Tab 7 in mapped mode, entered by its tab after tab 1 with the meter's address typed at
 // start-up, and a scripted meter whose assignment words the test sets.
@@ -108,6 +108,9 @@ class MappedCycle : public testing::WindowFixture {
                 socket.deliver(reply);
                 break;
             }
+            case Fate::close_connection:
+                socket.close_from_meter();
+                break;
         }
     }
 
@@ -199,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fates, FailedMappedRead,
     ::testing::Values(
         FailedRead{"NoReply", Fate::drop, "        DEVICE DISCONNECTED", "TIMEOUT ENCOUNTERED"},
+        FailedRead{"MeterClosesTheConnection", Fate::close_connection,
+                   "        DEVICE DISCONNECTED", "DEVICE DISCONNECTED"},
         FailedRead{"InvalidReply", Fate::answer_as_unit_7, "        INVALID REPLY FROM DEVICE",
                    "INVALID REPLY FROM DEVICE"},
         FailedRead{"RefusedWithAnUnnamedCode", Fate::refuse_0b, "Exception : 0B", "Exception : 0B"},

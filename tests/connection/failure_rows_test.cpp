@@ -15,12 +15,16 @@ using testing::Frame;
 using testing::XlsBook;
 using testing::XlsRow;
 
+// What becomes of the connection a block awaits its reply on.
+enum class Link { stays, closed_by_meter, connect_refused };
+
 // How the meter meets block 2 of tab 1 (offsets 40 to 78, "Phase Angle3" to "VArh Export").
 struct BlockFate {
     const char* name;
     Frame reply;  // empty: no reply at all
     const char* status;
     const char* logged;
+    Link link = Link::stays;
 };
 
 void PrintTo(const BlockFate& fate, std::ostream* out) {
@@ -52,13 +56,26 @@ class FailureRowsOfABlock : public testing::PollingFixture,
 TEST_P(FailureRowsOfABlock, SayWhatTheStatusLineSays) {
     connect_on(tab_read_only_3x);
     send_block_unanswered(2);
-    if (GetParam().reply.empty()) {
+    switch (GetParam().link) {
+        case Link::stays:
+            break;
+        case Link::closed_by_meter:
+            socket.close_from_meter();
+            break;
+        case Link::connect_refused:
+            socket.refuse_connection();
+            break;
+    }
+    if (GetParam().link != Link::stays) {
+        EXPECT_EQ(w.ipaddress_check_for_3x.text(), GetParam().status) << "said at once";
+    } else if (GetParam().reply.empty()) {
         run_silent_meter(13000);
     } else {
         socket.deliver(GetParam().reply);
     }
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), GetParam().status);
-    run_meter(150);
+    // After a refused connect the next waits a second, and the blocks polled meanwhile fail too.
+    if (GetParam().link != Link::connect_refused) run_meter(150);
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();
 
@@ -68,7 +85,8 @@ TEST_P(FailureRowsOfABlock, SayWhatTheStatusLineSays) {
     ASSERT_EQ(rows.size(), 20U);
     EXPECT_EQ(rows.front()[0], "Phase Angle3");
     EXPECT_EQ(rows.back()[0], "VArh Export");
-    for (const std::string other : {"TIMEOUT ENCOUNTERED", "INVALID REPLY FROM DEVICE"}) {
+    for (const std::string other :
+         {"TIMEOUT ENCOUNTERED", "INVALID REPLY FROM DEVICE", "DEVICE DISCONNECTED"}) {
         if (other == GetParam().logged) continue;
         EXPECT_TRUE(rows_reading(book, other).empty()) << other;
     }
@@ -85,7 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
         BlockFate{"WrongByteCount", testing::read_reply(4, Frame(76, 0x41)),
                   "        INVALID REPLY FROM DEVICE", "INVALID REPLY FROM DEVICE"},
         BlockFate{"OversizedFrame", Frame{0x00, 0x00, 0x00, 0x00, 0x01, 0x2C, 0x01, 0x04, 0xFF},
-                  "        INVALID REPLY FROM DEVICE", "INVALID REPLY FROM DEVICE"}),
+                  "        INVALID REPLY FROM DEVICE", "INVALID REPLY FROM DEVICE"},
+        BlockFate{"MeterClosesTheConnection",
+                  {},
+                  "        DEVICE DISCONNECTED",
+                  "DEVICE DISCONNECTED",
+                  Link::closed_by_meter},
+        BlockFate{"ConnectRefusedWhileItWaited",
+                  {},
+                  "        DEVICE DISCONNECTED",
+                  "DEVICE DISCONNECTED",
+                  Link::connect_refused}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(FailureRowsOfABlock, AFailedSendIsStillLoggedAsALostMeter) {

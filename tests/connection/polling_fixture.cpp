@@ -65,6 +65,22 @@ void PollingFixture::run_silent_meter(std::int64_t ms) {
     answered = socket.sent.size();
 }
 
+void PollingFixture::refuse_connects() {
+    // A program that connected again at every refusal would never stop here.
+    for (int refusals = 0; socket.connected && refusals < 10; ++refusals) {
+        socket.refuse_connection();
+    }
+}
+
+void PollingFixture::run_unreachable_meter(std::int64_t ms) {
+    for (std::int64_t elapsed = 0; elapsed < ms; elapsed += meter_step_ms) {
+        loop.advance(meter_step_ms);
+        note_send_times();
+        refuse_connects();
+    }
+    answered = socket.sent.size();
+}
+
 Frame PollingFixture::send_block_unanswered(int block) {
     answer_new_requests();
     for (int step = 0; step < 10000; ++step) {

@@ -24,6 +24,11 @@ class PollingFixture : public WindowFixture {
     void answer_new_requests();
     // Lets `ms` pass without answering; requests sent meanwhile stay unanswered.
     void run_silent_meter(std::int64_t ms);
+    // The meter is down: each connect the program has issued is refused, as the event loop
+    // would tell it after the handler that issued it.
+    void refuse_connects();
+    // Lets `ms` pass with the meter down: every connect is refused, nothing is answered.
+    void run_unreachable_meter(std::int64_t ms);
     // Plays the meter until the poll of `block` of the selected tab has gone out, and leaves
     // that one unanswered. Returns its frame.
     Frame send_block_unanswered(int block);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "assignable/mapping_rows.h"
@@ -27,7 +28,11 @@ class MeterRestart : public testing::QtWindowFixture {
     // The meter goes away and comes back on the same port; a moment passes, as before a press.
     static void restart(MeterSimProcess& meter) {
         meter.restart();
-        run_events_until([] { return false; }, 300ms);
+        pause(300ms);
+    }
+
+    static void pause(std::chrono::milliseconds time) {
+        run_events_until([] { return false; }, time);
     }
 
     bool read_setup_parameter() {
@@ -73,19 +78,78 @@ TEST_F(MeterRestart, Tab0SendsTheFirstReadAfterTheRestartThrough) {
     }
 }
 
-// The read goes out while the connect to the stopped meter is being refused: the missing reply is
-// reported, and Qt is never asked to write into the refused socket (which it warns of).
-TEST_F(MeterRestart, Tab0ReportsAReadSentWhileTheMeterIsDown) {
+// The read goes out while the connect to the stopped meter is being refused: the lost meter is
+// reported, and Qt is never asked to write into the refused socket (which it warns of). Once the
+// meter is back, however long after, the first press goes through.
+TEST_F(MeterRestart, Tab0SaysTheMeterIsDownAndTheFirstSendOnceItIsBackGoesThrough) {
     MeterSimProcess meter;
     w.SSTab1.set_tab(tab_read_write_4x);
     address(meter);
     ASSERT_TRUE(read_setup_parameter());
 
-    meter.stop();
-    run_events_until([] { return false; }, 300ms);
+    for (const auto back_for : {500ms, 2000ms}) {
+        meter.stop();
+        pause(300ms);
+        ASSERT_TRUE(read_setup_parameter());
+        ASSERT_EQ(dialogs.shown.size(), 1U);
+        EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
+        dialogs.shown.clear();
+
+        meter.restart();
+        pause(back_for);
+        ASSERT_TRUE(read_setup_parameter()) << "back for " << back_for.count() << " ms";
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+        EXPECT_EQ(w.transaction.text(), "Successful transaction");
+    }
+}
+
+TEST_F(MeterRestart, Tab3SaysTheMeterIsDownAndTheFirstReadAndWriteOnceItIsBackGoThrough) {
+    MeterSimProcess meter;
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    address(meter);
+
+    const std::function<bool()> presses[] = {[this] { return read_assignments(); },
+                                             [this] { return write_assignment(); }};
+    for (const auto& press : presses) {
+        meter.stop();
+        pause(300ms);
+        ASSERT_TRUE(press());
+        ASSERT_EQ(dialogs.shown.size(), 1U);
+        EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
+        dialogs.shown.clear();
+
+        meter.restart();
+        pause(500ms);
+        ASSERT_TRUE(press());
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    }
+}
+
+// The press comes before the event loop has read the meter's close: the socket still reads as
+// connected, and a frame written to it would be lost with the old connection.
+TEST_F(MeterRestart, PressesRightAfterARestartGoThrough) {
+    MeterSimProcess meter;
+    address(meter);
+    w.SSTab1.set_tab(tab_read_write_4x);
     ASSERT_TRUE(read_setup_parameter());
-    ASSERT_EQ(dialogs.shown.size(), 1U);
-    EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
+    for (int restarts = 1; restarts <= 3; ++restarts) {
+        meter.restart();
+        ASSERT_TRUE(read_setup_parameter()) << "restart " << restarts;
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    }
+
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    ASSERT_TRUE(read_assignments());
+    for (int restarts = 1; restarts <= 3; ++restarts) {
+        meter.restart();
+        ASSERT_TRUE(read_assignments()) << "restart " << restarts;
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+        EXPECT_EQ(row_selector(w, 1).text(), "Volts 1 - 0x0000");
+
+        meter.restart();
+        ASSERT_TRUE(write_assignment()) << "restart " << restarts;
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    }
 }
 
 TEST_F(MeterRestart, Tab3ReadsAndWritesAtTheFirstPressAfterTheRestart) {

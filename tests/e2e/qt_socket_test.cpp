@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <thread>
 #include <vector>
 
 #include "qt_window_fixture.h"
@@ -114,6 +115,30 @@ TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
     socket.close();
     testing::run_events_until([] { return false; }, 100ms);
     EXPECT_EQ(peer_closes, 1) << "our own connect and close drop connections silently";
+}
+
+// Qt reads the far end's close only when its event loop comes to the socket; the kernel has it as
+// soon as it arrives.
+TEST_F(QtSocketTest, AConnectionTheFarEndClosedIsSeenBeforeTheEventLoopTellsIt) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int peer_closes = 0;
+    socket.on_peer_closed = [&] { ++peer_closes; };
+    EXPECT_FALSE(socket.peer_has_closed()) << "nothing connected";
+    socket.set_remote("127.0.0.1", server.serverPort());
+    socket.connect();
+    ASSERT_TRUE(testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s));
+    testing::run_events_until([] { return false; }, 50ms);
+    QTcpSocket* peer = server.nextPendingConnection();
+    EXPECT_FALSE(socket.peer_has_closed()) << "up and open";
+
+    peer->close();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(socket.peer_has_closed());
+    EXPECT_EQ(peer_closes, 0) << "not told yet";
+
+    ASSERT_TRUE(testing::run_events_until([&] { return peer_closes == 1; }, 5s));
+    EXPECT_FALSE(socket.peer_has_closed()) << "told, and closed";
 }
 
 TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -138,6 +139,44 @@ std::string update_without_a_timely_echo() {
     return seen;
 }
 
+// The meter stops before a pick, and again before UPDATE: each press made while it is down is
+// said, and the first once it is back (after a new search) goes through.
+std::string pick_and_update_around_a_stopped_meter() {
+    MeterSimProcess meter(
+        {"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state", "1"});
+    WindowInNamespace window(meter);
+    MainWindow& w = window.w;
+    std::string seen;
+    if (!window.pick_and_rename(seen)) return seen;
+
+    const auto press_while_down = [&](const std::function<void()>& press, const char* what) {
+        meter.stop();
+        press();
+        if (!run_events_until([&] { return w.error_in_scan.visible(); }, 5s)) {
+            seen += what + std::string(" while down: nothing said\n");
+        } else {
+            seen += what + std::string(" while down: ") + w.error_in_scan.text() + "\n";
+        }
+        meter.restart();
+        run_events_until([] { return false; }, 500ms);
+        w.Command7.click();
+    };
+
+    press_while_down([&] { w.ListView2.item_click(1); }, "pick");
+    if (!window.pick_and_rename(seen)) return seen;
+    press_while_down([&] { w.update.click(); }, "update");
+    if (!window.pick_and_rename(seen)) return seen;
+    w.update.click();
+    std::optional<std::string> report;
+    run_events_until(
+        [&] {
+            report = meter.wait_for_report("network parameters", 10ms);
+            return report.has_value();
+        },
+        5s);
+    return seen + report.value_or("no report");
+}
+
 TEST(SearchPageAgainstSimulator, FindsTheMeterReadsItsBlockAndUpdatesItWithThePassword) {
     const auto run = run_in_private_network(search_pick_and_update);
     if (run.refused) {
@@ -166,6 +205,20 @@ TEST(SearchPageAgainstSimulator, AnUpdateWithoutATimelyEchoIsReportedUnconfirmed
               "have taken them and now answer at its new address.\n"
               "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
               "port 502, host name \"METER7\"");
+}
+
+TEST(SearchPageAgainstSimulator, ThePickAndUpdateOnceTheMeterIsBackGoThrough) {
+    const auto run = run_in_private_network(pick_and_update_around_a_stopped_meter);
+    if (run.refused) {
+        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
+    }
+    ASSERT_TRUE(run.succeeded) << run.output;
+    const std::string listed_and_read = "127.0.0.1 TARVIK-SIM\n127.0.0.1 502 TARVIK-SIM\n";
+    EXPECT_EQ(run.output, listed_and_read + "pick while down: DEVICE DISCONNECTED\n" +
+                              listed_and_read + "update while down: DEVICE DISCONNECTED\n" +
+                              listed_and_read +
+                              "network parameters: address 127.0.0.1, mask 255.255.255.0, "
+                              "gateway 127.0.0.1, port 502, host name \"METER7\"");
 }
 
 }  // namespace

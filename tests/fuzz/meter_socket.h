@@ -12,7 +12,8 @@ namespace tarvik::fuzzing {
 // The scripted socket as the platform's socket behaves: a TCP send with no connection issued
 // fails, datagrams arrive only once the UDP socket is bound (by a connect or a send), and an
 // answer reaches the program only on the link its request went out on (a close, a connect or a
-// change of protocol starts a new one). A connect comes up or fails only when the meter says so.
+// change of protocol, or the meter's close, starts a new one). A connect comes up or fails only
+// when the meter says so.
 class MeterSocket : public testing::ScriptedSocket {
   public:
     void set_protocol(SocketProtocol protocol) override {
@@ -36,6 +37,12 @@ class MeterSocket : public testing::ScriptedSocket {
         bound_ = true;
         sent_on_link_.push_back(link_);
         return true;
+    }
+
+    // The meter closes the connection: nothing sent on it is answered any more.
+    void close_from_meter() {
+        new_link(false);
+        ScriptedSocket::close_from_meter();
     }
 
     // The TCP connect issued last comes up, or fails; nothing when none waits for its outcome.

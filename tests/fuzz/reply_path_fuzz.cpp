@@ -1,10 +1,10 @@
 // The reply path under a fuzzer: a connected window on virtual time gets arbitrary stream bytes,
 // datagrams, the meter's answers (repeated, late, misaddressed, or exceptions of any code),
-// connects that come up or fail and time steps, mixed with the user's tab switches, CONNECT and
-// DISCONNECT, address edits and failing sends, on any tab, and with what the user does on the
-// pages of tabs 0, 2 and 3 and in the small windows. After every step the window's invariants
-// hold; after every timer event and every reply a failure has shown itself; every value shown
-// or logged is its register's.
+// connects that come up or fail, connections the meter closes and time steps, mixed with the user's
+// tab switches, CONNECT and DISCONNECT, address edits and failing sends, on any tab, and with what
+// the user does on the pages of tabs 0, 2 and 3 and in the small windows. After every step the
+// window's invariants hold; after every timer event and every reply a failure has shown itself;
+// every value shown or logged is its register's.
 #include <unistd.h>
 
 #include <array>
@@ -77,8 +77,9 @@ enum class Step : std::uint8_t {
     late_reply,          // tenths: the meter answers the last request that many tenths of a s late
     misaddressed_reply,  // how: the meter answers the last request misaddressed (Misaddress)
     meter_habits,        // bits: the meter's habits from now on (see habit_delays_ms)
+    meter_closes,        // the meter closes the TCP connection that is up (it restarts, say)
 };
-constexpr int step_count = static_cast<int>(Step::meter_habits) + 1;
+constexpr int step_count = static_cast<int>(Step::meter_closes) + 1;
 constexpr int tab_count = 8;
 
 // Texts the key filters let through: valid, empty, out of range and short addresses.
@@ -230,6 +231,11 @@ class ReplyPathSession {
                 user([&] { Form_Unload(w_, cancel); });
                 return cancel != 0;
             }
+            case Step::meter_closes:
+                if (socket_.stream_open()) {
+                    event(EventCause::network, [this] { socket_.close_from_meter(); });
+                }
+                break;
             case Step::connect_outcome: {
                 const bool comes_up = input.byte() % 2 == 0;
                 event(EventCause::network, [&] { socket_.settle_connect(comes_up); });

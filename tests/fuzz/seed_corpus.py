@@ -79,6 +79,7 @@ STEPS = [
     ("late_reply", 1, lambda byte: f"{(byte + 1) * 100} ms late"),
     ("misaddressed_reply", 1, pick(MISADDRESSED)),
     ("meter_habits", 1, habits_text),
+    ("meter_closes", 0, None),
 ]
 CODE = {name: code for code, (name, _, _) in enumerate(STEPS)}
 
@@ -219,6 +220,10 @@ def habits(zero=False, twice=False, again=False, delay=0):
     return step("meter_habits", zero | twice << 1 | again << 2 | HABIT_DELAYS.index(delay) << 3)
 
 
+def meter_closes():
+    return step("meter_closes")
+
+
 def start(tab_number, host="192.168.1.10"):
     return bytes([tab_number, ADDRESSES.index(host)])
 
@@ -341,6 +346,18 @@ SEEDS = {
     + refuse(0x0B) + wait(14500) + habits() + meter(1) + tab(3) + tick(1) + choose(1, 7) + tick(2)
     + choose(2, 9) + press("WRITE") + misaddressed("with identifier 0") + press("WRITE")
     + misaddressed("from unit 2") + press("WRITE") + late(1500) + wait(2000) + press("READ") + reply(),
+    "meter-closes-on-every-page": start(1) + meter(1) + wait(150) + meter_closes() + meter(2)
+    + tab(7) + meter(3) + wait(600) + meter_closes() + meter(2) + connect() + tab(0) + parameter(3)
+    + read_mode() + press("SEND") + meter_closes() + press("SEND") + reply() + write_mode()
+    + keys("value", "5") + press("SEND") + meter_closes() + tab(3) + press("READ") + meter_closes()
+    + press("READ") + reply() + tick(1) + choose(1, 5) + tick(2) + choose(2, 6) + press("WRITE")
+    + meter_closes() + press("WRITE") + reply() + tab(2) + press("SEARCH DEVICES") + reply()
+    + click_device(1) + connect_outcome(True) + meter_closes() + click_device(1)
+    + connect_outcome(True) + reply() + press("UPDATE") + wait(150) + meter_closes() + meter(2),
+    "meter-down-and-back": start(1) + meter(1) + meter_closes() + wait(150)
+    + connect_outcome(False) + wait(1000) + connect_outcome(False) + wait(1000) + meter(2)
+    + tab(0) + parameter(3) + read_mode() + meter_closes() + press("SEND") + connect_outcome(False)
+    + connect_outcome(False) + press("SEND") + connect_outcome(True) + reply(),
 }
 
 

@@ -309,6 +309,7 @@ TEST_F(NetworkUpdate, AWriteWithoutItsEchoIsReportedUnconfirmedAndTheSearchStart
     const Case cases[] = {
         {"no reply in time", [&] { loop.advance(1100); }},
         {"the echo of another write", [&] { socket.deliver(write_echo(0x0046, 2)); }},
+        {"the meter closes the connection", [&] { socket.close_from_meter(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,6 +358,32 @@ TEST_F(NetworkUpdate, NoReplyToTheStateCheckWithin1100MsOfUpdateRestartsTheSearc
         EXPECT_EQ(last_sent(), probe);
         EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
         EXPECT_FALSE(w.setup.network_update_pending);
+    }
+}
+
+// The meter is gone: no reply is awaited for the rest of the watchdog's time.
+TEST_F(NetworkUpdate, TheMeterClosingTheConnectionOnAReadOrThePasswordRestartsTheSearchAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> awaiting;
+    };
+    const Case cases[] = {
+        {"the state check", [&] { update_up_to_password_check(); }},
+        {"the password",
+         [&] {
+             password_asked();
+             w.Form3.form3_password_ok.click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.awaiting();
+        socket.close_from_meter();
+        EXPECT_EQ(last_sent(), probe);
+        EXPECT_TRUE(w.error_in_scan.visible());
+        EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
+        EXPECT_FALSE(w.setup.network_update_pending);
+        EXPECT_TRUE(page_enabled());
     }
 }
 

@@ -139,6 +139,14 @@ TEST_F(SearchPage, NoBlockInTimeRestartsTheSearchAndSaysSo) {
     EXPECT_EQ(w.txtHost.text(), "");
 }
 
+TEST_F(SearchPage, TheMeterClosingTheConnectionBeforeTheBlockCameRestartsTheSearchAtOnce) {
+    pick_meter();
+    socket.close_from_meter();
+    EXPECT_EQ(last_sent(), probe);
+    EXPECT_TRUE(w.error_in_scan.visible());
+    EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
+}
+
 TEST_F(SearchPage, TypingInABoxDoesNotCancelTheWatchdogOfTheRead) {
     pick_meter();
     EXPECT_EQ(w.hostname.key_press('x'), 'x');

@@ -23,17 +23,22 @@ class ScriptedSocket : public Socket {
     void connect() override {
         ++connects;
         connected = true;
+        closed_untold = false;
     }
     void close() override {
         ++closes;
         connected = false;
+        closed_untold = false;
     }
-    // As on a real socket, TCP bytes go out only on a connection (or one being made).
+    // As on a real socket, TCP bytes go out only on a connection (or one being made); on one the
+    // meter has closed unbeknown to the program they are lost.
     bool send(std::span<const std::uint8_t> bytes) override {
         if (fail_sends || (protocol_ == SocketProtocol::tcp && !connected)) return false;
+        if (closed_untold) return true;
         sent.emplace_back(bytes.begin(), bytes.end());
         return true;
     }
+    bool peer_has_closed() const override { return closed_untold; }
 
     void deliver(const Bytes& bytes, const std::string& sender = "") {
         if (on_data_arrival) on_data_arrival(bytes, sender);
@@ -49,8 +54,12 @@ class ScriptedSocket : public Socket {
     // The meter closes the connection that was up (it restarts, say).
     void close_from_meter() {
         connected = false;
+        closed_untold = false;
         if (on_peer_closed) on_peer_closed();
     }
+    // The meter has closed the connection, and the event loop has not yet come to tell the
+    // program.
+    void close_from_meter_untold() { closed_untold = true; }
 
     std::vector<Bytes> sent;
     std::string remote_host;
@@ -59,6 +68,7 @@ class ScriptedSocket : public Socket {
     int closes = 0;
     bool connected = false;
     bool fail_sends = false;
+    bool closed_untold = false;
 
   private:
     SocketProtocol protocol_ = SocketProtocol::tcp;

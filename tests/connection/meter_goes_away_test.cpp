@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "assignable/mapping_rows.h"
+#include "polling_fixture.h"
+#include "support/logged_scans.h"
+#include "window/main_window.h"
+
+namespace tarvik {
+namespace {
+
+using testing::Frame;
+using testing::ShownWarning;
+
+constexpr int system_current = 3;
+constexpr const char* lost_meter_status = "        DEVICE DISCONNECTED";
+
+// The meter goes away and comes back: it closes the connection (it restarts, say), or refuses
+// every connect while it is down.
+class MeterGoesAway : public testing::PollingFixture {
+  protected:
+    // Answers as a meter: assignment word k names offset 2k, a write is echoed, the other reads
+    // as meter_reply does.
+    void answer_requests() {
+        while (answered < socket.sent.size()) {
+            const Frame request = socket.sent[answered++];
+            const int start = request[8] << 8 | request[9];
+            if (request[7] == 0x10) {
+                socket.deliver(
+                    testing::answering(request, testing::modbus_frame({0x10, request[8], request[9],
+                                                                       request[10], request[11]})));
+            } else if (request[7] == 3 && start == 0x2200) {
+                std::vector<std::uint8_t> words;
+                for (int k = 0; k < 20; ++k)
+                    words.insert(words.end(), {0, static_cast<std::uint8_t>(2 * k)});
+                socket.deliver(testing::answering(request, testing::read_reply(3, words)));
+            } else {
+                socket.deliver(testing::meter_reply(request));
+            }
+        }
+    }
+
+    // Plays the meter until a request of `kind` has gone out, and leaves that one unanswered.
+    void run_meter_until_awaited(RequestKind kind) {
+        for (int step = 0; step < 1000 && w.transport.outstanding.kind != kind; ++step) {
+            answer_new_requests();
+            loop.advance(10);
+        }
+        ASSERT_EQ(w.transport.outstanding.kind, kind);
+        answered = socket.sent.size();
+    }
+};
+
+// A press on tab 0 or 3, and what the user sees of it.
+struct Press {
+    const char* name;
+    int tab;
+    std::function<void(MainWindow&)> press;
+    std::function<bool(MainWindow&)> went_through;
+    ShownWarning failure;
+};
+
+// How the meter went away before the press.
+enum class Way {
+    closed,                // it closed the connection, and the program was told
+    closed_untold,         // it closed the connection, and the event loop has not yet told it
+    closed_while_awaited,  // it closed the connection while a press was awaiting its reply
+    down,                  // it refused the connect of a press made while it was down
+};
+
+const char* const way_names[] = {"Closed", "ClosedUntold", "ClosedWhileAwaited", "Down"};
+
+void PrintTo(const Press& press, std::ostream* out) {
+    *out << press.name;
+}
+
+void PrintTo(Way way, std::ostream* out) {
+    *out << way_names[static_cast<int>(way)];
+}
+
+const Press presses[] = {
+    {"Tab0Read",
+     tab_read_write_4x,
+     [](MainWindow& w) {
+         w.read_select.set_value(true);
+         w.Combo1.set_list_index(system_current);
+         w.SEND.click();
+     },
+     [](MainWindow& w) { return w.transaction.text() == "Successful transaction"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
+    {"Tab0Write",
+     tab_read_write_4x,
+     [](MainWindow& w) {
+         w.write_select.set_value(true);
+         w.Combo1.set_list_index(system_current);
+         w.enter_4x_value.set_text("5");
+         w.SEND.click();
+     },
+     [](MainWindow& w) { return w.transaction.text() == "Successful transaction"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
+    {"Tab3Read",
+     tab_user_assignable_mapping,
+     [](MainWindow& w) { w.read.click(); },
+     [](MainWindow& w) { return row_selector(w, 2).text() == "Volts 2 - 0x0002"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
+    {"Tab3Write",
+     tab_user_assignable_mapping,
+     [](MainWindow& w) {
+         row_check_box(w, 1).set_value(1);
+         row_selector(w, 1).set_list_index(3);
+         row_check_box(w, 2).set_value(1);
+         row_selector(w, 2).set_list_index(4);
+         w.write.click();
+     },
+     // The echo confirms the write, which clears the ticks.
+     [](MainWindow& w) { return row_check_box(w, 1).value() == 0; },
+     {"User Assignable Registers", "DEVICE DISCONNECTED"}},
+};
+
+class PressAfterTheMeterWentAway : public MeterGoesAway,
+                                   public ::testing::WithParamInterface<std::tuple<Press, Way>> {};
+
+TEST_P(PressAfterTheMeterWentAway, IsSaidAtOnceAndTheFirstPressOnceItIsBackGoesThrough) {
+    const auto& [press, way] = GetParam();
+    w.txtHost.set_text(meter_address);
+    select_tab(press.tab);
+    press.press(w);
+    answer_requests();
+    ASSERT_TRUE(press.went_through(w));
+    dialogs.shown.clear();
+    const int connects = socket.connects;
+
+    switch (way) {
+        case Way::closed:
+            socket.close_from_meter();
+            break;
+        case Way::closed_untold:
+            socket.close_from_meter_untold();
+            break;
+        case Way::closed_while_awaited:
+            press.press(w);
+            socket.close_from_meter();
+            EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure});
+            break;
+        case Way::down:
+            socket.close_from_meter();
+            press.press(w);
+            refuse_connects();
+            EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure});
+            break;
+    }
+    dialogs.shown.clear();
+    answered = socket.sent.size();
+
+    press.press(w);
+    EXPECT_GT(socket.connects, connects);
+    ASSERT_LT(answered, socket.sent.size()) << "nothing was sent";
+    EXPECT_EQ(testing::transaction_id_of(socket.sent[answered]), 1) << "on a new connection";
+    answer_requests();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_TRUE(press.went_through(w));
+}
+
+std::string press_and_way(
+    const ::testing::TestParamInfo<PressAfterTheMeterWentAway::ParamType>& info) {
+    return std::string(std::get<0>(info.param).name) +
+           way_names[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressAfterTheMeterWentAway,
+                         ::testing::Combine(::testing::ValuesIn(presses),
+                                            ::testing::Values(Way::closed, Way::closed_untold,
+                                                              Way::closed_while_awaited,
+                                                              Way::down)),
+                         press_and_way);
+
+struct AwaitedRead {
+    const char* name;
+    int tab;
+    RequestKind kind;
+};
+
+void PrintTo(const AwaitedRead& read, std::ostream* out) {
+    *out << read.name;
+}
+
+class ReadAwaitedWhenTheMeterCloses : public MeterGoesAway,
+                                      public ::testing::WithParamInterface<AwaitedRead> {};
+
+TEST_P(ReadAwaitedWhenTheMeterCloses, FailsAtOnceAndTheNextRequestGoesOutOnANewConnection) {
+    // Tab 7 entered by its tab, so that it reads its mapped values.
+    select_tab(tab_read_only_3x);
+    connect_on(GetParam().tab);
+    run_meter_until_awaited(GetParam().kind);
+    const std::size_t sent = socket.sent.size();
+    const std::int64_t closed_at = loop.elapsed_ms();
+
+    socket.close_from_meter();
+    EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), lost_meter_status);
+
+    run_meter(1000);
+    ASSERT_GT(socket.sent.size(), sent) << "nothing went out within a second";
+    EXPECT_EQ(testing::transaction_id_of(socket.sent[sent]), 1) << "on a new connection";
+    EXPECT_LE(sent_at[sent] - closed_at, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ReadAwaitedWhenTheMeterCloses,
+                         ::testing::Values(AwaitedRead{"Tab1Poll", tab_read_only_3x,
+                                                       RequestKind::poll_block},
+                                           AwaitedRead{"Tab7WordRead", tab_user_assigned_register,
+                                                       RequestKind::assignment_words},
+                                           AwaitedRead{"Tab7MappedRead", tab_user_assigned_register,
+                                                       RequestKind::mapped_values}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MeterGoesAway, PollingConnectsAfreshWithoutAFailure) {
+    connect_on(tab_read_only_3x);
+    run_meter(1000);
+    ASSERT_FALSE(w.transport.data_recieve);
+    const double log_row = w.log.log_row;
+
+    socket.close_from_meter();
+    run_meter(3000);
+
+    EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << w.ipaddress_check_for_3x.text();
+    EXPECT_EQ(cells_reading_their_register(w.ListView1), 271U);
+    EXPECT_GT(w.log.log_row, log_row);
+    EXPECT_FALSE(w.transport.send_failed);
+}
+
+// Each poll sent while connecting fails when the connect is refused, as one that cannot be sent
+// does: the lost meter is said all along, never a missing reply 13 s later.
+TEST_F(MeterGoesAway, WhileItIsDownPollingSaysSoConnectingOnceASecondAndResumesWithinASecond) {
+    connect_on(tab_read_only_3x);
+    run_meter(1000);
+    socket.close_from_meter();
+    const int connects = socket.connects;
+
+    run_unreachable_meter(5000);
+    EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), lost_meter_status);
+    EXPECT_GE(socket.connects - connects, 5);
+    EXPECT_LE(socket.connects - connects, 6);
+
+    const std::int64_t back_at = loop.elapsed_ms();
+    const std::size_t sent = socket.sent.size();
+    run_meter(1150);
+    EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << "a reply came";
+    ASSERT_GT(socket.sent.size(), sent);
+    EXPECT_LE(sent_at[sent] - back_at, 1150);
+
+    const testing::XlsBook book = testing::disconnect_and_read_log(w);
+    EXPECT_FALSE(testing::scans_reading(book, "DEVICE DISCONNECTED").empty());
+    EXPECT_TRUE(testing::scans_reading(book, "TIMEOUT ENCOUNTERED").empty());
+}
+
+}  // namespace
+}  // namespace tarvik
