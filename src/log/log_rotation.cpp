@@ -17,7 +17,7 @@ constexpr int settle_after_logging_ms = 1100;
 // Saves the open workbook and goes on in a new one under a new generated name, without end or
 // start block.
 void swap_log_workbook(MainWindow& w, double first_row, int settle_ms) {
-    save_and_quit_log(w, AfterFailure::saved_again);
+    save_and_quit_log(w);
     w.excel_address.set_text(log_file_name(w));
     w.log.log_sheet_index = 1;
     w.log.log_row = first_row;
@@ -31,7 +31,7 @@ void swap_log_workbook(MainWindow& w, double first_row, int settle_ms) {
 void hourly_close(MainWindow& w) {
     w.Timer2.set_enabled(false);
     w.log.rotation_requested = false;
-    save_and_quit_log(w, AfterFailure::saved_again);
+    save_and_quit_log(w);
     w.log.log_row = 1;
     w.log.log_sheet_index = 1;
     w.log.query_number = 1;

@@ -110,6 +110,7 @@ TEST_F(ConnectionBar, ConnectDisconnectConnectKeepsTheSocketAndOpensANewLog) {
     EXPECT_FALSE(w.Timer1.enabled());
     EXPECT_EQ(w.polling.poll_block_index, 0);
     EXPECT_TRUE(w.log.log_closed);
+    wait_for_saves();
     EXPECT_TRUE(std::filesystem::exists(first_log)) << "saved at DISCONNECT";
     EXPECT_TRUE(w.excel_address.locked());
 
@@ -141,6 +142,7 @@ TEST_F(ConnectionBar, DisconnectStopsMonitoringAndSavesTheLogWhateverThePortBoxH
         w.cmdConnect.click();
         EXPECT_EQ(w.cmdConnect.caption(), "CONNECT") << port;
         EXPECT_FALSE(w.Timer1.enabled()) << port;
+        wait_for_saves();
         EXPECT_TRUE(std::filesystem::exists(log)) << port;
         w.txtPort.set_text("502");
     }
@@ -179,6 +181,7 @@ TEST_F(ConnectionBar, AnAddressEditDuringMonitoringStopsItAndDropsTheSocketButNo
     const std::string old_log = w.excel_address.text();
     loop.advance(1000);
     w.cmdConnect.click();
+    wait_for_saves();
     EXPECT_TRUE(std::filesystem::exists(old_log));
     EXPECT_NE(w.excel_address.text(), old_log);
     EXPECT_EQ(socket.remote_host, "192.168.1.11");

@@ -122,6 +122,7 @@ TEST_F(LogRotation, ScansThatEndInExceptionRepliesRotateToo) {
     monitor_for_an_hour();
     answer(run_meter_until_asked(tab1_last_block), testing::exception_reply(4, 2));
     EXPECT_NE(location(), opened);
+    wait_for_saves();
 
     const XlsBook old = read_log(opened);
     EXPECT_EQ(old.row(0, old.sheets[0].rows),
