@@ -71,11 +71,16 @@ void scan_end_rotation(MainWindow& w) {
     swap_log_workbook(w, 1, settle_after_logging_ms);
 }
 
-void midnight_test(MainWindow& w) {
-    if (w.log.log_rollover_guard) return;
+void start_day_workbook(MainWindow& w) {
     const LocalDateTime now = w.clock.now();
-    if (now.hour == 0 && now.minute == 0 && now.second == 0) {
+    const LogDay today{now.year, now.month, now.day};
+    if (!w.log.log_day) {
+        w.log.log_day = today;
+    } else if (*w.log.log_day != today && !w.log.log_rollover_guard) {
         swap_log_workbook(w, 0, settle_after_logging_ms);
+        w.log.log_day = today;
+        // The day's workbook is new: an hourly rotation still due would leave it empty.
+        w.log.rotation_requested = false;
     }
 }
 

@@ -79,6 +79,14 @@ struct SavesInFlight {
     std::size_t open_log_writes = 0;
 };
 
+// A calendar day, that of the rows of a workbook.
+struct LogDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    friend bool operator==(const LogDay&, const LogDay&) = default;
+};
+
 // The measurement log: the open workbook, where the next row goes, the state of its hourly and
 // midnight rotations, and the file kept of it on disk.
 struct LogState {
@@ -104,6 +112,8 @@ struct LogState {
     bool log_name_edited = false;
     bool log_workbook_needed = false;
     bool log_rollover_guard = false;
+    // The day of the rows the open workbook holds, from its first row on.
+    std::optional<LogDay> log_day;
     std::uint8_t hour_tick_count = 0;
     bool rotation_requested = false;
 
