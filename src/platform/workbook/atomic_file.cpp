@@ -146,14 +146,17 @@ SavedFile AtomicFile::commit_replacing(const FileIdentity& own, const Candidate&
 // The file has exchanged names with the file that had the name, now under the temporary name.
 SavedFile AtomicFile::keep_if_own(const FileIdentity& own, const Candidate& candidate) {
     const std::filesystem::path name = candidate(0);
-    const std::filesystem::path& swapped_out = temporary_->path();
+    const std::filesystem::path swapped_out = temporary_->path();
     if (identity_of(swapped_out) == own) {
         ::unlink(swapped_out.c_str());
         return named(name);
     }
     if (!exchange_names(swapped_out, name)) {
+        const std::string reason = last_system_error();
+        // The temporary name holds the other file now: it must not be removed with it.
+        named(name);
         fail("cannot give " + name.string() + " back to the file that had it, now " +
-             swapped_out.string() + ": " + last_system_error());
+             swapped_out.string() + ": " + reason);
     }
     return name_without_replacing(candidate);
 }
