@@ -118,6 +118,24 @@ INSTANTIATE_TEST_SUITE_P(Saves, ClosedWhileItsFileIsSaved,
                                            RunningSaveCase{"ALaterSave", RunningSave::later}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The window closes while the save that closes the log still runs: the exit waits for it, and
+// what it did is still told.
+TEST_F(LogFileKeeping, TheExitWaitsForTheSaveThatClosesTheLogAndTellsWhatItDid) {
+    connect();
+    const auto file = location();
+    run_meter(10'000);
+    std::filesystem::remove(file);
+    std::ofstream(file) << "another program's file";
+    w.cmdConnect.click();
+    EXPECT_EQ(close_window(), 0);
+
+    const auto saved_as = w.log_folder / "12.14.2026_10.00.00_1.xls";
+    const XlsBook closed = read_log(saved_as);
+    EXPECT_EQ(closed.row(0, closed.sheets[0].rows - 2), end_block);
+    ASSERT_EQ(log_messages().size(), 1u);
+    EXPECT_TRUE(told(file.string() + " exists already. It was saved as " + saved_as.string()));
+}
+
 enum class Meanwhile { removed, replaced_by_another_file };
 
 struct MeanwhileCase {
