@@ -30,16 +30,18 @@ bool saves_running(const MainWindow& w) {
     return w.log.saves_in_flight.outcomes.valid();
 }
 
-// A save put the open log under another name than the one the "Location:" box shows for it: the
-// box shows where it is. A name typed there for the next log stays, as does the status box.
-void show_where_the_open_log_is(MainWindow& w) {
+// A save put the last log opened, open or just closed, under another name than the one the
+// "Location:" box shows for it: the box shows where it is. A name typed there for the next log
+// stays; whether CONNECT keeps the box's name, and the status box, stay as they were.
+void show_where_the_log_is(MainWindow& w, const LogFile& file) {
     const auto named = named_log_path(w, w.log.log_location);
-    const auto& saved = w.log.open_log_file.saved;
-    if (!named || !saved || *named == saved->path) return;
-    if (w.excel_address.text() != w.log.log_location) return;
+    if (file.number != w.log.logs_opened || !named || !file.saved) return;
+    if (*named == file.saved->path || w.excel_address.text() != w.log.log_location) return;
+    const bool name_kept = w.log.log_name_edited;
     const bool status_shown = w.ipaddress_check_for_3x.visible();
-    w.log.log_location = saved->path.string();
+    w.log.log_location = file.saved->path.string();
     w.excel_address.set_text(w.log.log_location);
+    w.log.log_name_edited = name_kept;
     w.ipaddress_check_for_3x.set_visible(status_shown);
 }
 
@@ -74,7 +76,7 @@ void take_in_saves(MainWindow& w, FailureTold told) {
         if (!save.of_closed_log && save.log == w.log.open_log_file.number) {
             if (take_in_save(w, w.log.open_log_file, save.plan, outcomes[i], told)) {
                 w.log.saved_writes = flight.open_log_writes;
-                show_where_the_open_log_is(w);
+                show_where_the_log_is(w, w.log.open_log_file);
             }
             continue;
         }
@@ -83,8 +85,9 @@ void take_in_saves(MainWindow& w, FailureTold told) {
         const auto found =
             std::ranges::find(closed, save.log, [](const ClosedLog& c) { return c.file.number; });
         if (found == closed.end()) continue;
-        const bool saved = take_in_save(w, found->file, save.plan, outcomes[i], told);
-        if (saved && save.of_closed_log) closed.erase(found);
+        if (!take_in_save(w, found->file, save.plan, outcomes[i], told)) continue;
+        show_where_the_log_is(w, found->file);
+        if (save.of_closed_log) closed.erase(found);
     }
 }
 
