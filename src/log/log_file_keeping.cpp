@@ -80,7 +80,8 @@ void take_in_saves(MainWindow& w, FailureTold told) {
             }
             continue;
         }
-        // A log that closed while its save ran is saved again as it closed.
+        // A closed log: a save of it from while it was open tells where its file is now, and
+        // only the save of it as it closed ends its keeping.
         std::vector<ClosedLog>& closed = w.log.closed_logs;
         const auto found =
             std::ranges::find(closed, save.log, [](const ClosedLog& c) { return c.file.number; });
