@@ -53,6 +53,7 @@ void log_exception(MainWindow& w, std::uint8_t code) {
     if (w.log.log_closed || w.log.log_worksheet == nullptr) return;
     const auto table = selected_log_table(w);
     if (!table) return;
+    start_day_workbook(w);
     const std::string text = logged_exception_text(code);
 
     if (code != slave_device_failure && code != slave_device_busy) {

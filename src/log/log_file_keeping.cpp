@@ -1,5 +1,6 @@
 #include "log/log_file_keeping.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ namespace {
 // With saves taking a few seconds at most, the file is never more than a minute behind.
 constexpr int save_every_seconds = 50;
 
+// At exit a log no place takes is told lost, not that it is saved again.
+enum class FailureTold { now, at_exit };
+
 struct PendingSave {
     workbook::WorkbookSnapshot book;
     LogSavePlan plan;
@@ -26,46 +30,85 @@ bool saves_running(const MainWindow& w) {
     return w.log.saves_in_flight.outcomes.valid();
 }
 
-void take_in_saves(MainWindow& w) {
+// A save put the last log opened, open or just closed, under another name than the one the
+// "Location:" box shows for it: the box shows where it is. A name typed there for the next log
+// stays; whether CONNECT keeps the box's name, and the status box, stay as they were.
+void show_where_the_log_is(MainWindow& w, const LogFile& file) {
+    const auto named = named_log_path(w, w.log.log_location);
+    if (file.number != w.log.logs_opened || !named || !file.saved) return;
+    if (*named == file.saved->path || w.excel_address.text() != w.log.log_location) return;
+    const bool name_kept = w.log.log_name_edited;
+    const bool status_shown = w.ipaddress_check_for_3x.visible();
+    w.log.log_location = file.saved->path.string();
+    w.excel_address.set_text(w.log.log_location);
+    w.log.log_name_edited = name_kept;
+    w.ipaddress_check_for_3x.set_visible(status_shown);
+}
+
+// Takes in what became of a save of the log whose file is `file`: where the file is now, and
+// tells the user where the log went, or, once until a save succeeds again, that it could not be
+// saved and stays in memory. Returns whether it was saved.
+bool take_in_save(MainWindow& w, LogFile& file, const LogSavePlan& plan,
+                  const LogSaveOutcome& outcome, FailureTold told) {
+    if (outcome.saved) {
+        tell_where_the_log_went(w, plan, *outcome.saved, outcome);
+        if (file.saved && file.saved->path != outcome.saved->path) {
+            remove_superseded_file(*file.saved);
+        }
+        file.saved = outcome.saved;
+        if (file.name == plan.name) file.name.reset();
+        file.failure_told = false;
+        return true;
+    }
+    if (told == FailureTold::now && !file.failure_told) {
+        tell_log_not_saved(w, plan, outcome, AfterFailure::saved_again);
+        file.failure_told = true;
+    }
+    return false;
+}
+
+void take_in_saves(MainWindow& w, FailureTold told) {
     SavesInFlight flight = std::move(w.log.saves_in_flight);
     w.log.saves_in_flight = {};
     const std::vector<LogSaveOutcome> outcomes = flight.outcomes.get();
-    std::size_t next = 0;
-    if (flight.of_open_log) {
-        if (take_in_save(w, w.log.open_log_file, flight.plans[next], outcomes[next])) {
-            w.log.saved_writes = flight.open_log_writes;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const SaveInFlight& save = flight.saves[i];
+        if (!save.of_closed_log && save.log == w.log.open_log_file.number) {
+            if (take_in_save(w, w.log.open_log_file, save.plan, outcomes[i], told)) {
+                w.log.saved_writes = flight.open_log_writes;
+                show_where_the_log_is(w, w.log.open_log_file);
+            }
+            continue;
         }
-        ++next;
+        // A closed log: a save of it from while it was open tells where its file is now, and
+        // only the save of it as it closed ends its keeping.
+        std::vector<ClosedLog>& closed = w.log.closed_logs;
+        const auto found =
+            std::ranges::find(closed, save.log, [](const ClosedLog& c) { return c.file.number; });
+        if (found == closed.end()) continue;
+        if (!take_in_save(w, found->file, save.plan, outcomes[i], told)) continue;
+        show_where_the_log_is(w, found->file);
+        if (save.of_closed_log) closed.erase(found);
     }
-    // The saves covered the logs unsaved when they started, which come first in the list; a log
-    // kept since has no outcome yet.
-    std::vector<UnsavedLog> still_unsaved;
-    for (std::size_t i = 0; i < w.log.unsaved_logs.size(); ++i) {
-        UnsavedLog& log = w.log.unsaved_logs[i];
-        const bool saved =
-            next < outcomes.size() && take_in_save(w, log.file, flight.plans[next], outcomes[next]);
-        ++next;
-        if (!saved) still_unsaved.push_back(std::move(log));
-    }
-    w.log.unsaved_logs = std::move(still_unsaved);
 }
 
 void start_saves(MainWindow& w) {
+    w.log.seconds_to_next_save = save_every_seconds;
     std::vector<PendingSave> saves;
     SavesInFlight flight;
     if (w.log.log_workbook != nullptr) {
         workbook::WorkbookSnapshot book = w.log.log_workbook->snapshot();
         if (!w.log.open_log_file.saved || book.write_count() != w.log.saved_writes) {
-            flight.of_open_log = true;
             flight.open_log_writes = book.write_count();
-            saves.push_back({std::move(book), keeping_plan(w)});
+            flight.saves.push_back({w.log.open_log_file.number, false, keeping_plan(w)});
+            saves.push_back({std::move(book), flight.saves.back().plan});
         }
     }
-    for (const UnsavedLog& log : w.log.unsaved_logs) {
-        saves.push_back({log.book, closing_plan(w, log.name, log.file)});
+    for (const ClosedLog& log : w.log.closed_logs) {
+        flight.saves.push_back({log.file.number, true, closing_plan(w, log.file)});
+        saves.push_back({log.book, flight.saves.back().plan});
     }
     if (saves.empty()) return;
-    for (const PendingSave& save : saves) flight.plans.push_back(save.plan);
     flight.outcomes = w.log.save_thread.post([saves = std::move(saves)] {
         std::vector<LogSaveOutcome> outcomes;
         for (const PendingSave& save : saves) {
@@ -77,7 +120,7 @@ void start_saves(MainWindow& w) {
 }
 
 void stop_tick_when_idle(MainWindow& w) {
-    if (w.log.log_workbook == nullptr && w.log.unsaved_logs.empty() && !saves_running(w)) {
+    if (w.log.log_workbook == nullptr && w.log.closed_logs.empty() && !saves_running(w)) {
         w.log.log_file_tick.set_enabled(false);
     }
 }
@@ -85,7 +128,8 @@ void stop_tick_when_idle(MainWindow& w) {
 }  // namespace
 
 void start_keeping_log_file(MainWindow& w) {
-    w.log.open_log_file = LogFile{std::nullopt, generated_log_name(w), false};
+    w.log.open_log_file = LogFile{++w.log.logs_opened, named_log_path(w, w.log.log_location),
+                                  std::nullopt, generated_log_name(w)};
     w.log.saved_writes = 0;
     w.log.seconds_to_next_save = 1;
     w.log.log_file_tick.on_timer = [&w] { keep_log_files(w); };
@@ -95,57 +139,41 @@ void start_keeping_log_file(MainWindow& w) {
 void keep_log_files(MainWindow& w) {
     if (saves_running(w) && w.log.saves_in_flight.outcomes.wait_for(std::chrono::seconds(0)) ==
                                 std::future_status::ready) {
-        take_in_saves(w);
+        take_in_saves(w, FailureTold::now);
     }
     // Saves that take longer than the interval put the next off until they have finished.
-    if (--w.log.seconds_to_next_save <= 0 && !saves_running(w)) {
-        w.log.seconds_to_next_save = save_every_seconds;
-        start_saves(w);
-    }
+    if (--w.log.seconds_to_next_save <= 0 && !saves_running(w)) start_saves(w);
     stop_tick_when_idle(w);
 }
 
 void finish_running_saves(MainWindow& w) {
-    if (saves_running(w)) take_in_saves(w);
+    while (saves_running(w)) {
+        take_in_saves(w, FailureTold::now);
+        // A log closed while they ran is saved at once.
+        if (w.log.seconds_to_next_save <= 0) start_saves(w);
+    }
 }
 
-bool take_in_save(MainWindow& w, LogFile& file, const LogSavePlan& plan,
-                  const LogSaveOutcome& outcome) {
-    if (outcome.saved) {
-        tell_where_the_log_went(w, plan, *outcome.saved, outcome);
-        if (file.saved && file.saved->path != outcome.saved->path) {
-            remove_superseded_file(*file.saved);
-        }
-        file.saved = outcome.saved;
-        file.failure_told = false;
-        return true;
-    }
-    if (!file.failure_told) {
-        tell_log_not_saved(w, plan, outcome, AfterFailure::saved_again);
-        file.failure_told = true;
-    }
-    return false;
-}
-
-void stop_keeping_log_file(MainWindow& w, std::optional<UnsavedLog> unsaved) {
-    if (unsaved) w.log.unsaved_logs.push_back(std::move(*unsaved));
+void keep_closed_log(MainWindow& w, ClosedLog log) {
+    w.log.closed_logs.push_back(std::move(log));
     w.log.open_log_file = {};
     w.log.saved_writes = 0;
-    stop_tick_when_idle(w);
+    w.log.seconds_to_next_save = 0;
+    if (!saves_running(w)) start_saves(w);
 }
 
-void save_unsaved_logs_at_exit(MainWindow& w) {
-    finish_running_saves(w);
-    for (UnsavedLog& log : w.log.unsaved_logs) {
-        const LogSavePlan plan = closing_plan(w, log.name, log.file);
+void save_closed_logs_at_exit(MainWindow& w) {
+    if (saves_running(w)) take_in_saves(w, FailureTold::at_exit);
+    for (ClosedLog& log : w.log.closed_logs) {
+        const LogSavePlan plan = closing_plan(w, log.file);
         const LogSaveOutcome outcome = save_log_file(log.book, plan);
         if (outcome.saved) {
-            take_in_save(w, log.file, plan, outcome);
+            take_in_save(w, log.file, plan, outcome, FailureTold::at_exit);
         } else {
             tell_log_not_saved(w, plan, outcome, AfterFailure::lost);
         }
     }
-    w.log.unsaved_logs.clear();
+    w.log.closed_logs.clear();
     stop_tick_when_idle(w);
 }
 

@@ -31,23 +31,18 @@ std::string generated_log_name(const MainWindow& w) {
 LogSavePlan keeping_plan(const MainWindow& w) {
     const LogFile& file = w.log.open_log_file;
     if (file.saved) return LogSavePlan{std::nullopt, file.saved, {}};
-    return closing_plan(w, opened_name(w), file);
+    return closing_plan(w, file);
 }
 
-std::optional<std::filesystem::path> closing_name(const MainWindow& w) {
-    const LogFile& file = w.log.open_log_file;
-    if (const auto named = opened_name(w)) {
-        if (file.saved) return std::nullopt;
-        return named;
-    }
+std::optional<std::filesystem::path> closing_name(const MainWindow& w, const LogFile& file) {
+    if (opened_name(w)) return file.name;
     const auto typed = named_log_path(w, w.excel_address.text());
     if (typed && file.saved && *typed == file.saved->path) return std::nullopt;
     return typed;
 }
 
-LogSavePlan closing_plan(const MainWindow& w, const std::optional<std::filesystem::path>& name,
-                         const LogFile& file) {
-    LogSavePlan plan{name, file.saved, {}};
+LogSavePlan closing_plan(const MainWindow& w, const LogFile& file) {
+    LogSavePlan plan{file.name, file.saved, {}};
     for (const auto& folder : {w.log_folder, w.fallback_log_folder}) {
         if (!folder.empty()) plan.fallbacks.push_back(folder / file.generated_name);
     }

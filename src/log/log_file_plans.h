@@ -18,16 +18,15 @@ std::optional<std::filesystem::path> named_log_path(const MainWindow& w, const s
 std::string generated_log_name(const MainWindow& w);
 
 // Where the save that keeps the open log's file goes. A log with a file saves over it alone: a
-// failure waits for the next save. A log without one is saved as the log that is closed.
+// failure waits for the next save. A log without one is saved as a closed log is.
 LogSavePlan keeping_plan(const MainWindow& w);
 
-// The name the save that closes the open log gives it: the name it was opened with when its
-// first save has not yet placed it; for a log opened without a name, the one typed since.
-std::optional<std::filesystem::path> closing_name(const MainWindow& w);
+// The name the open log, closing now, is to take: the one it was opened with until a save has
+// placed it; for a log opened without a name, the one typed since.
+std::optional<std::filesystem::path> closing_name(const MainWindow& w, const LogFile& file);
 
-// Where the save that closes a log goes: under `name`, over its own file, then under its
+// Where the save of a closed log goes: under its name, over its own file, then under its
 // generated name in the log folder and then in the fallback folder.
-LogSavePlan closing_plan(const MainWindow& w, const std::optional<std::filesystem::path>& name,
-                         const LogFile& file);
+LogSavePlan closing_plan(const MainWindow& w, const LogFile& file);
 
 }  // namespace tarvik

@@ -17,7 +17,7 @@ constexpr int settle_after_logging_ms = 1100;
 // Saves the open workbook and goes on in a new one under a new generated name, without end or
 // start block.
 void swap_log_workbook(MainWindow& w, double first_row, int settle_ms) {
-    save_and_quit_log(w, AfterFailure::saved_again);
+    save_and_quit_log(w);
     w.excel_address.set_text(log_file_name(w));
     w.log.log_sheet_index = 1;
     w.log.log_row = first_row;
@@ -31,7 +31,7 @@ void swap_log_workbook(MainWindow& w, double first_row, int settle_ms) {
 void hourly_close(MainWindow& w) {
     w.Timer2.set_enabled(false);
     w.log.rotation_requested = false;
-    save_and_quit_log(w, AfterFailure::saved_again);
+    save_and_quit_log(w);
     w.log.log_row = 1;
     w.log.log_sheet_index = 1;
     w.log.query_number = 1;
@@ -71,11 +71,16 @@ void scan_end_rotation(MainWindow& w) {
     swap_log_workbook(w, 1, settle_after_logging_ms);
 }
 
-void midnight_test(MainWindow& w) {
-    if (w.log.log_rollover_guard) return;
+void start_day_workbook(MainWindow& w) {
     const LocalDateTime now = w.clock.now();
-    if (now.hour == 0 && now.minute == 0 && now.second == 0) {
+    const LogDay today{now.year, now.month, now.day};
+    if (!w.log.log_day) {
+        w.log.log_day = today;
+    } else if (*w.log.log_day != today && !w.log.log_rollover_guard) {
         swap_log_workbook(w, 0, settle_after_logging_ms);
+        w.log.log_day = today;
+        // The day's workbook is new: an hourly rotation still due would leave it empty.
+        w.log.rotation_requested = false;
     }
 }
 

@@ -21,11 +21,11 @@ bool named_for_next_log(const MainWindow& w) {
     return !w.log.log_location.empty() && !shown.empty() && shown != w.log.log_location;
 }
 
-void close_log(MainWindow& w, AfterFailure after) {
+void close_log(MainWindow& w) {
     const bool named_for_next = named_for_next_log(w);
     if (w.log.log_workbook != nullptr) {
         write_connection_end_block(w);
-        save_and_quit_log(w, after);
+        save_and_quit_log(w);
     }
     w.log.log_closed = true;
     w.log.log_workbook_needed = true;
@@ -49,6 +49,7 @@ void open_log_workbook(MainWindow& w) {
     w.log.query_number = 1;
     w.log.log_closed = false;
     w.log.log_location = w.excel_address.text();
+    w.log.log_day.reset();
     std::error_code ignored;
     std::filesystem::create_directories(w.log_folder, ignored);
     start_keeping_log_file(w);
@@ -60,12 +61,12 @@ void connection_start_timing(MainWindow& w) {
 }
 
 void closing_timing(MainWindow& w) {
-    close_log(w, AfterFailure::saved_again);
+    close_log(w);
 }
 
 void close_log_at_exit(MainWindow& w) {
-    if (w.log.log_workbook != nullptr) close_log(w, AfterFailure::lost);
-    save_unsaved_logs_at_exit(w);
+    if (w.log.log_workbook != nullptr) close_log(w);
+    save_closed_logs_at_exit(w);
 }
 
 }  // namespace tarvik

@@ -11,7 +11,8 @@ void open_log_workbook(MainWindow& w);
 // Writes the connection start block below the last row written.
 void connection_start_timing(MainWindow& w);
 
-// Writes the end block, saves the workbook under the "Location:" box's name and closes it.
+// Writes the end block and closes the workbook; its save under the "Location:" box's name
+// runs on the save thread.
 void closing_timing(MainWindow& w);
 
 // A window close that goes ahead ends and saves an open log, and saves the closed logs no place

@@ -60,30 +60,30 @@ std::string_view failure_row_text(RequestFailure failure) {
 void log_measurement(MainWindow& w, std::string_view label, std::string_view value) {
     const auto table = selected_log_table(w);
     if (!table || w.log.log_worksheet == nullptr) return;
+    start_day_workbook(w);
     begin_scan_at_first_label(w, *table, label);
     if (label == table->last_label && w.log.rotation_requested) {
         write_last_row_and_rotate(w, label, value);
     } else {
         write_parameter_row(w, *table, label, value);
     }
-    midnight_test(w);
 }
 
 void log_failed_request(MainWindow& w, RequestFailure failure) {
     const auto table = selected_log_table(w);
     if (!table || w.log.log_worksheet == nullptr) return;
+    start_day_workbook(w);
     begin_scan_at_first_label(w, *table, current_label(w, *table));
     write_request_rows(w, *table, failure_row_text(failure), RowDate::on_first_label);
-    midnight_test(w);
 }
 
 void log_failed_scan(MainWindow& w, std::span<const std::string_view> labels,
                      std::string_view text) {
     const auto table = selected_log_table(w);
     if (!table || w.log.log_worksheet == nullptr) return;
+    start_day_workbook(w);
     begin_scan(w, *table);
     write_labelled_rows(w, *table, labels, text, RowDate::on_first_label);
-    midnight_test(w);
 }
 
 }  // namespace tarvik

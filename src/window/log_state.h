@@ -43,6 +43,11 @@ struct LogSaveOutcome {
 
 // The file of one log: where it is on disk, and what the user has been told of it.
 struct LogFile {
+    // Tells the logs apart, so that the outcome of a save finds its log after the log has closed.
+    int number = 0;
+    // A name no save has placed it by yet: the one it was opened with, or one typed for it by
+    // the time it closed.
+    std::optional<std::filesystem::path> name;
     // Written by the log's last save that succeeded; later saves go over it.
     std::optional<workbook::SavedFile> saved;
     // Its name in the log folder or the fallback folder, from when it was opened.
@@ -51,20 +56,35 @@ struct LogFile {
     bool failure_told = false;
 };
 
-// A closed log that no place could take: it stays in memory and is saved again every minute.
-struct UnsavedLog {
+// A closed log whose file is not saved yet: its last save has not run, or no place took it. It
+// stays in memory and is saved again every minute.
+struct ClosedLog {
     workbook::WorkbookSnapshot book;
-    std::optional<std::filesystem::path> name;
     LogFile file;
 };
 
-// Saves running on the save thread: the open log's (when it had changed), then the unsaved
-// logs', one outcome each in that order.
+// One save running on the save thread: of which log, of its workbook as it was closed or as it
+// stood while open, and where it tries to put it.
+struct SaveInFlight {
+    int log = 0;
+    bool of_closed_log = false;
+    LogSavePlan plan;
+};
+
+// Saves running on the save thread, one outcome each in the order of `saves`.
 struct SavesInFlight {
     std::future<std::vector<LogSaveOutcome>> outcomes;
-    std::vector<LogSavePlan> plans;
-    bool of_open_log = false;
+    std::vector<SaveInFlight> saves;
+    // Writes the open log had when its save started.
     std::size_t open_log_writes = 0;
+};
+
+// A calendar day, that of the rows of a workbook.
+struct LogDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    friend bool operator==(const LogDay&, const LogDay&) = default;
 };
 
 // The measurement log: the open workbook, where the next row goes, the state of its hourly and
@@ -92,17 +112,20 @@ struct LogState {
     bool log_name_edited = false;
     bool log_workbook_needed = false;
     bool log_rollover_guard = false;
+    // The day of the rows the open workbook holds, from its first row on.
+    std::optional<LogDay> log_day;
     std::uint8_t hour_tick_count = 0;
     bool rotation_requested = false;
 
     // The open workbook's file, saved again whenever it has changed, so that it is never more
     // than a minute behind.
     LogFile open_log_file;
+    int logs_opened = 0;
     // Writes the open workbook had when its file was last saved.
     std::size_t saved_writes = 0;
-    std::vector<UnsavedLog> unsaved_logs;
-    // Every second while a log is open or unsaved: takes in the saves that have finished and
-    // starts the next when their time has come.
+    std::vector<ClosedLog> closed_logs;
+    // Every second while a log is open or a closed one unsaved: takes in the saves that have
+    // finished and starts the next when their time has come.
     Timer log_file_tick;
     int seconds_to_next_save = 0;
     SavesInFlight saves_in_flight;

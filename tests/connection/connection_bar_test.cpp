@@ -134,6 +134,7 @@ TEST_F(ConnectionBar, ConnectDisconnectConnectKeepsTheSocketAndOpensANewLog) {
     loop.advance(1000);
     w.cmdConnect.click();
     EXPECT_EQ(w.cmdConnect.caption(), "CONNECT");
+    wait_for_saves();
     EXPECT_TRUE(std::filesystem::exists(first_log)) << "saved at DISCONNECT";
     EXPECT_TRUE(w.excel_address.locked());
     const std::size_t sent = socket.sent.size();
@@ -173,6 +174,7 @@ TEST_F(ConnectionBar, DisconnectStopsMonitoringAndSavesTheLogWhateverThePortBoxH
         w.txtPort.set_text(port);
         w.cmdConnect.click();
         EXPECT_EQ(w.cmdConnect.caption(), "CONNECT") << port;
+        wait_for_saves();
         EXPECT_TRUE(std::filesystem::exists(log)) << port;
         const std::size_t sent = socket.sent.size();
         run_meter(1000);

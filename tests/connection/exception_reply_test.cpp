@@ -73,6 +73,7 @@ TEST_P(LoggedExceptions, EachParameterOfTheRefusedBlockGetsARowWithTheException)
     run_meter(150);
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();
+    wait_for_saves();
 
     const testing::XlsBook book = testing::read_xls(location);
     std::vector<testing::XlsRow> rows;

@@ -78,6 +78,7 @@ TEST_P(FailureRowsOfABlock, SayWhatTheStatusLineSays) {
     if (GetParam().link != Link::connect_refused) run_meter(150);
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();
+    wait_for_saves();
 
     const XlsBook book = testing::read_xls(location);
     EXPECT_TRUE(book.warnings.empty());
@@ -126,6 +127,7 @@ TEST_F(FailureRowsOfABlock, AFailedSendIsStillLoggedAsALostMeter) {
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "        DEVICE DISCONNECTED");
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();
+    wait_for_saves();
 
     const std::vector<XlsRow> rows =
         rows_reading(testing::read_xls(location), "DEVICE DISCONNECTED");

@@ -106,6 +106,7 @@ TEST_P(RepeatedReplies, NeverPutAValueUnderAnotherParametersNameOnScreenOrInTheL
     EXPECT_EQ(cells_reading_their_register(w.ListView1), 271U);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << w.ipaddress_check_for_3x.text();
     w.cmdConnect.click();
+    wait_for_saves();
 
     const testing::LoggedValues logged = testing::tab1_logged_values(testing::read_xls(log));
     EXPECT_GT(logged.values, 5 * 271) << "several whole scans";

@@ -44,6 +44,7 @@ TEST_F(StartUp, TheFirstConnectPollsTheOpeningTabFromItsFirstBlockAndLogsFromThe
     EXPECT_EQ(w.ListView6.cell(1, 2), "30001");
 
     w.cmdConnect.click();
+    wait_for_saves();
     const XlsBook book = testing::read_xls(log);
     EXPECT_TRUE(book.warnings.empty());
     EXPECT_EQ(book.sheets.at(0).name, "Sheet1");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "log/log_fixture.h"
 #include "tables/measurement_tabs.h"
@@ -92,6 +93,88 @@ TEST_F(LogDestination, EachWorkbookIsSavedUnderTheNameItWasOpenedWith) {
     EXPECT_TRUE(log_messages().empty());
 }
 
+// The first save of the log finds its name taken, or its folder missing: the save that keeps the
+// open log's file, or the one that closes it when it closes within its first second.
+enum class Obstacle { typed_name_taken, generated_name_taken, typed_folder_missing };
+enum class FirstSave { while_open, at_the_close };
+
+struct ObstacleCase {
+    const char* name;
+    Obstacle obstacle;
+    const char* saved_as;
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SavedElsewhere : public LogDestination,
+                       public ::testing::WithParamInterface<std::tuple<ObstacleCase, FirstSave>> {};
+
+TEST_P(SavedElsewhere, TheLocationBoxShowsTheNameTheLogIsSavedUnder) {
+    const auto& [obstacle, first_save] = GetParam();
+    const auto generated_name = generated("12.14.2026_10.00.00.xls");
+    std::filesystem::create_directories(generated_name.parent_path());
+    switch (obstacle.obstacle) {
+        case Obstacle::typed_name_taken:
+            std::ofstream(generated("site.xls")) << "someone else's file";
+            w.excel_address.set_text("site.xls");
+            break;
+        case Obstacle::generated_name_taken:
+            std::ofstream(generated_name) << "someone else's file";
+            break;
+        case Obstacle::typed_folder_missing:
+            w.excel_address.set_text((log_folder / "no such folder" / "site.xls").string());
+            break;
+    }
+    const auto saved_as = generated(obstacle.saved_as);
+    connect();
+    if (first_save == FirstSave::while_open) {
+        run_meter(1000);
+        wait_for_saves();
+        EXPECT_EQ(location(), saved_as) << "while the log is open";
+    }
+    disconnect();
+    EXPECT_EQ(location(), saved_as);
+    EXPECT_TRUE(told("It was saved as " + saved_as.string()));
+    EXPECT_EQ(log_messages().size(), 1u) << "the close saves over the file the box shows";
+    const auto book = read_log(saved_as);
+    EXPECT_EQ(book.row(0, book.sheets[0].rows - 2), (XlsRow{"Connection Termination Timing"}));
+
+    loop.advance(1000);
+    connect();
+    EXPECT_NE(location(), saved_as) << "the next log is named anew";
+    EXPECT_TRUE(location().filename().string().starts_with("12.14.2026_10.00.0")) << location();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SavedElsewhere,
+    ::testing::Combine(
+        ::testing::Values(ObstacleCase{"TypedNameTaken", Obstacle::typed_name_taken, "site_1.xls"},
+                          ObstacleCase{"GeneratedNameTaken", Obstacle::generated_name_taken,
+                                       "12.14.2026_10.00.00_1.xls"},
+                          ObstacleCase{"TypedFolderMissing", Obstacle::typed_folder_missing,
+                                       "12.14.2026_10.00.00.xls"}),
+        ::testing::Values(FirstSave::while_open, FirstSave::at_the_close)),
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) == FirstSave::while_open ? "WhileOpen" : "AtTheClose");
+    });
+
+// The box shows where the log went without hiding what the status line says of the meter.
+TEST_F(LogDestination, ShowingWhereTheLogWentLeavesTheStatusLineAsItWas) {
+    connect();
+    const auto file = location();
+    run_meter(1000);
+    wait_for_saves();
+    std::filesystem::remove(file);
+    std::ofstream(file) << "another program's file";
+    run_silent_meter(50'000);
+    ASSERT_EQ(location(), generated("12.14.2026_10.00.00_1.xls"));
+    EXPECT_TRUE(w.ipaddress_check_for_3x.visible());
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), "        DEVICE DISCONNECTED");
+}
+
 TEST_F(LogDestination, ARelativeNameIsSavedInTheLogFolder) {
     w.excel_address.set_text("site survey.xls");
     connect();
@@ -152,20 +235,47 @@ INSTANTIATE_TEST_SUITE_P(NoName, WithoutAName,
                                            NoNameCase{"NameOfAFolder", GivenLocation::a_folder}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(LogDestination, AFolderThatCannotTakeTheLogIsToldAtItsFirstSaveAndItGoesToTheLogFolder) {
-    const auto typed = log_folder / "no such folder" / "site.xls";
+// A typed location whose folder is missing, or whose path runs through a file.
+struct UnfitFolderCase {
+    const char* name;
+    const char* typed;
+    // The reason told: `before`, the path of `unfit` in the test's folder, `after`.
+    const char* before;
+    const char* unfit;
+    const char* after;
+};
+
+void PrintTo(const UnfitFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnfitFolder : public LogDestination, public ::testing::WithParamInterface<UnfitFolderCase> {};
+
+TEST_P(UnfitFolder, IsToldAsItIsAtTheLogsFirstSaveAndTheLogGoesToTheLogFolder) {
+    std::ofstream(log_folder / "notes.txt") << "a file";
+    const auto typed = log_folder / GetParam().typed;
     w.excel_address.set_text(typed.string());
     connect();
     run_meter(1000);
     wait_for_saves();
     ASSERT_EQ(log_messages().size(), 1u) << "told a second after the log opens, not when it closes";
-    EXPECT_TRUE(told("could not be saved as " + typed.string()));
+    EXPECT_TRUE(told("could not be saved as " + typed.string() + " (cannot save " + typed.string() +
+                     ": " + GetParam().before + (log_folder / GetParam().unfit).string() +
+                     GetParam().after + ")"));
     EXPECT_TRUE(told("It was saved as " + generated("12.14.2026_10.00.00.xls").string()));
 
     disconnect();
     EXPECT_EQ(read_log(generated("12.14.2026_10.00.00.xls")).row(0, 10), first_value);
     EXPECT_EQ(log_messages().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, UnfitFolder,
+    ::testing::Values(UnfitFolderCase{"Missing", "no such folder/site.xls", "the folder ",
+                                      "no such folder", " does not exist"},
+                      UnfitFolderCase{"ThroughAFile", "notes.txt/site.xls", "", "notes.txt",
+                                      " is a file, not a folder"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(LogDestination, ALogFolderThatCannotBeWrittenSendsTheLogToTheFallbackFolder) {
     block_folder(w.log_folder);

@@ -15,6 +15,7 @@
 namespace tarvik {
 namespace {
 
+using testing::Frame;
 using testing::read_log;
 using testing::XlsBook;
 using testing::XlsRow;
@@ -71,6 +72,70 @@ TEST_F(LogFileKeeping, TheOpenLogIsOnDiskASecondAfterItOpensAndNeverAMinuteBehin
     EXPECT_TRUE(log_messages().empty());
 }
 
+// The save that keeps the file has started when the log closes, and what it did is not yet known:
+// the log is saved as it closed, over the file that save made.
+enum class RunningSave { first, later };
+
+struct RunningSaveCase {
+    const char* name;
+    RunningSave save;
+};
+
+void PrintTo(const RunningSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosedWhileItsFileIsSaved : public LogFileKeeping,
+                                  public ::testing::WithParamInterface<RunningSaveCase> {};
+
+TEST_P(ClosedWhileItsFileIsSaved, IsSavedAsItClosedUnderTheSameName) {
+    // CONNECT at 0 s: the log's file is saved at 1 s, then at 51 s.
+    connect();
+    const auto file = location();
+    const std::int64_t save_at = GetParam().save == RunningSave::first ? 1000 : 51'000;
+    answer(run_meter_until_asked(tab1_first_block));
+    run_meter(save_at - 1000);
+    const Frame pending = run_meter_until_polled();
+    ASSERT_LT(loop.elapsed_ms(), save_at);
+    // The save starts; the window hears of it at the next second, after the close.
+    loop.advance(save_at + 500 - loop.elapsed_ms());
+    answer(pending, testing::reply_with_first_value(pending, 12345));
+    disconnect();
+
+    const XlsBook closed = read_log(file);
+    EXPECT_EQ(closed.row(0, closed.sheets[0].rows - 2), end_block);
+    bool last_value_saved = false;
+    for (int row = 1; row <= closed.sheets[0].rows; ++row) {
+        last_value_saved = last_value_saved || closed.row(0, row)[1] == "12345";
+    }
+    EXPECT_TRUE(last_value_saved);
+    EXPECT_EQ(files_in(w.log_folder), std::set<std::string>{file.filename().string()});
+    EXPECT_TRUE(log_messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, ClosedWhileItsFileIsSaved,
+                         ::testing::Values(RunningSaveCase{"ItsFirstSave", RunningSave::first},
+                                           RunningSaveCase{"ALaterSave", RunningSave::later}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The window closes while the save that closes the log still runs: the exit waits for it, and
+// what it did is still told.
+TEST_F(LogFileKeeping, TheExitWaitsForTheSaveThatClosesTheLogAndTellsWhatItDid) {
+    connect();
+    const auto file = location();
+    run_meter(10'000);
+    std::filesystem::remove(file);
+    std::ofstream(file) << "another program's file";
+    w.cmdConnect.click();
+    EXPECT_EQ(close_window(), 0);
+
+    const auto saved_as = w.log_folder / "12.14.2026_10.00.00_1.xls";
+    const XlsBook closed = read_log(saved_as);
+    EXPECT_EQ(closed.row(0, closed.sheets[0].rows - 2), end_block);
+    ASSERT_EQ(log_messages().size(), 1u);
+    EXPECT_TRUE(told(file.string() + " exists already. It was saved as " + saved_as.string()));
+}
+
 enum class Meanwhile { removed, replaced_by_another_file };
 
 struct MeanwhileCase {
@@ -97,9 +162,10 @@ TEST_P(LogFileMeanwhile, ALaterSaveReplacesOnlyTheFileTheLogWrote) {
 
     run_meter(save_interval_ms);
     wait_for_saves();
+    const auto saved_as = replaced ? w.log_folder / "12.14.2026_10.00.00_1.xls" : file;
+    EXPECT_EQ(location(), saved_as) << "the \"Location:\" box shows where the log is";
     disconnect();
 
-    const auto saved_as = replaced ? w.log_folder / "12.14.2026_10.00.00_1.xls" : file;
     const XlsBook book = read_log(saved_as);
     EXPECT_EQ(book.row(0, 10), first_value);
     EXPECT_EQ(book.row(0, book.sheets[0].rows - 2), end_block);

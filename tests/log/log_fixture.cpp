@@ -56,6 +56,7 @@ void LogFixture::connect() {
 void LogFixture::disconnect() {
     ASSERT_EQ(w.cmdConnect.caption(), "DISCONNECT");
     w.cmdConnect.click();
+    wait_for_saves();
 }
 
 XlsBook LogFixture::disconnect_and_read() {
@@ -121,10 +122,6 @@ void LogFixture::answer(const Frame& request, const Frame& reply) {
 Frame LogFixture::take_last_request() {
     seen_ = socket.sent.size();
     return socket.sent.back();
-}
-
-void LogFixture::wait_for_saves() {
-    finish_running_saves(w);
 }
 
 std::vector<std::string> LogFixture::log_messages() const {

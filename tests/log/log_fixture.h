@@ -37,7 +37,8 @@ class LogFixture : public WindowFixture {
     // The user types the meter's address again: monitoring stops and its log stays open until
     // the next CONNECT.
     void retype_address();
-    // Presses the button, which reads CONNECT, or DISCONNECT.
+    // Presses the button, which reads CONNECT, or DISCONNECT; DISCONNECT lets the save that
+    // closes the log finish.
     void connect();
     void disconnect();
     // DISCONNECT, then the saved log as xlrd reads it.
@@ -63,9 +64,6 @@ class LogFixture : public WindowFixture {
     void answer(const Frame& request, const Frame& reply);
     // The request sent last, which the test answers itself.
     Frame take_last_request();
-
-    // Lets the saves of the log's file started so far finish.
-    void wait_for_saves();
 
     std::filesystem::path location() const { return w.excel_address.text(); }
     std::filesystem::path generated(const std::string& name) const {

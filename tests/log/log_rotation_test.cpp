@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "log/exception_rows.h"
 #include "log/log_fixture.h"
@@ -122,6 +124,7 @@ TEST_F(LogRotation, ScansThatEndInExceptionRepliesRotateToo) {
     monitor_for_an_hour();
     answer(run_meter_until_asked(tab1_last_block), testing::exception_reply(4, 2));
     EXPECT_NE(location(), opened);
+    wait_for_saves();
 
     const XlsBook old = read_log(opened);
     EXPECT_EQ(old.row(0, old.sheets[0].rows),
@@ -288,30 +291,134 @@ TEST_F(LogRotation, OnTheSearchPageTimer2RestartsTheSearchAndTimer3ReportsNoAnsw
     EXPECT_FALSE(w.Timer3.enabled());
 }
 
-class MidnightRollover : public testing::LogFixture {};
+class MidnightRollover : public LogRotation {
+  protected:
+    // CONNECT at 10:00:00, the first block answered; the second is asked for three seconds
+    // before midnight and left unanswered.
+    Frame ask_for_the_second_block_at_235957() {
+        connect();
+        opened = location();
+        answer(run_meter_until_asked(tab1_first_block));
+        const Frame second_block = run_meter_until_asked(40);
+        loop.set_clock({2026, 12, 14, 23, 59, 57});
+        return second_block;
+    }
+};
 
-// It is a second before midnight when the second block is asked for.
-TEST_F(MidnightRollover, AValueLoggedAtMidnightStartsTheNextDaysWorkbookInRow1) {
-    connect();
-    const auto first = location();
-    answer(run_meter_until_asked(tab1_first_block));
-    const Frame second_block = run_meter_until_asked(40);
-    loop.set_clock({2026, 12, 14, 23, 59, 59});
-    run_silent_meter(1000 - loop.elapsed_ms() % 1000);
+// How the first row of the new day comes about: the meter answers late, refuses the request or
+// never answers it.
+enum class FirstRow { late_value, exception, timeout };
 
-    answer(second_block);
-    EXPECT_EQ(location(), generated("12.15.2026_00.00.00.xls"));
+struct FirstRowCase {
+    const char* name;
+    FirstRow row;
+    const char* logged;
+};
+
+void PrintTo(const FirstRowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FirstRowOfANewDay : public MidnightRollover,
+                          public ::testing::WithParamInterface<FirstRowCase> {};
+
+// Nothing is logged during the second 00:00:00: the meter is silent across midnight.
+TEST_P(FirstRowOfANewDay, StartsTheDaysWorkbookInRow1) {
+    const Frame second_block = ask_for_the_second_block_at_235957();
+    switch (GetParam().row) {
+        case FirstRow::late_value:
+            run_silent_meter(6000);
+            answer(second_block);
+            break;
+        case FirstRow::exception:
+            run_silent_meter(6000);
+            answer(second_block, testing::exception_reply(4, 2));
+            break;
+        case FirstRow::timeout:
+            run_silent_meter(13'000);
+            break;
+    }
+    const auto day = location();
+    EXPECT_TRUE(day.filename().string().starts_with("12.15.2026_00.00.")) << day;
     run_meter(3000);
-    EXPECT_EQ(location(), generated("12.15.2026_00.00.00.xls"))
-        << "values logged while the new workbook settles start no other";
+    EXPECT_EQ(location(), day) << "the rows after it go on in the same workbook";
+    EXPECT_EQ(files_in_log_folder(), 2);
 
     const XlsBook next = disconnect_and_read();
-    EXPECT_EQ(next.row(0, 1), (XlsRow{"Volts Avg", "30043"}));
-    EXPECT_EQ(next.row(0, 19), (XlsRow{"VArh Export", "30079"}));
-    EXPECT_EQ(next.row(0, 20), (XlsRow{"VAh", "30081"}));
-    const XlsBook old = read_log(first);
-    EXPECT_EQ(old.row(0, old.sheets[0].rows), (XlsRow{"Phase Angle3", "30041"}));
-    EXPECT_EQ(old.sheets[0].rows, 4 + 5 + 21);
+    EXPECT_EQ(next.row(0, 1), (XlsRow{"Phase Angle3", GetParam().logged}));
+    EXPECT_EQ(next.row(0, 2)[0], "Volts Avg");
+    EXPECT_EQ(next.row(0, 20)[0], "VArh Export");
+    const XlsBook old = read_log(opened);
+    EXPECT_EQ(old.sheets[0].rows, 4 + 5 + 20) << "the day before holds no row of the new day";
+    EXPECT_EQ(old.row(0, old.sheets[0].rows), (XlsRow{"Phase Angle2", "30039"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FirstRowOfANewDay,
+    ::testing::Values(FirstRowCase{"ALateValue", FirstRow::late_value, "30041"},
+                      FirstRowCase{"AnException", FirstRow::exception,
+                                   "Exception : 02 Illegal Data Address"},
+                      FirstRowCase{"ATimeout", FirstRow::timeout, "TIMEOUT ENCOUNTERED"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A log opened in the last second of the day changes workbooks at its first row after midnight
+// only when it holds rows of the day before; one whose first row comes after midnight is the new
+// day's workbook already, and no workbook is left that holds no row.
+struct OpenedAt235959Case {
+    const char* name;
+    std::int64_t connect_after_ms;
+    int files;
+};
+
+void PrintTo(const OpenedAt235959Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OpenedAt235959 : public MidnightRollover,
+                       public ::testing::WithParamInterface<OpenedAt235959Case> {};
+
+TEST_P(OpenedAt235959, HoldsOnlyTheRowsOfOneDay) {
+    loop.set_clock({2026, 12, 14, 23, 59, 59});
+    run_silent_meter(GetParam().connect_after_ms);
+    connect();
+    const auto first = location();
+    run_meter(5000);
+    EXPECT_EQ(files_in_log_folder(), GetParam().files);
+
+    const XlsBook last = disconnect_and_read();
+    const XlsBook book = read_log(first);
+    EXPECT_EQ(book.row(0, 3), (XlsRow{"Start Date:", "2026-12-14"}));
+    for (const XlsBook* each : {&book, &last}) {
+        std::set<std::string> days;
+        for (int row = 1; row <= each->sheets[0].rows; ++row) {
+            if (each->row(0, row)[0] == "Volts1") days.insert(each->row(0, row)[2]);
+        }
+        EXPECT_EQ(days.size(), 1u);
+    }
+    if (GetParam().files == 1) {
+        EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "30001", "2026-12-15", "00:00:00"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OpenedAt235959,
+                         ::testing::Values(OpenedAt235959Case{"ItsFirstRowAfterMidnight", 900, 1},
+                                           OpenedAt235959Case{"ItsFirstRowsBeforeMidnight", 0, 2}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The hour was up in the middle of a scan, and midnight came before its end: the new day's
+// workbook is the hour's new workbook too.
+TEST_F(MidnightRollover, AnHourlyRotationDueGoesWithTheNewDaysWorkbook) {
+    monitor_for_an_hour();
+    loop.set_clock({2026, 12, 14, 23, 59, 59});
+    run_slow_meter(30'000);
+    const auto day = location();
+    EXPECT_TRUE(day.filename().string().starts_with("12.15.2026_00.00.")) << day;
+
+    run_meter(10'000);
+    EXPECT_EQ(location(), day);
+    EXPECT_EQ(files_in_log_folder(), 2);
+    const XlsBook book = disconnect_and_read();
+    EXPECT_NE(book.row(0, 1)[0], "") << "the rest of the scan under way at midnight";
 }
 
 // The hour ends half a second before midnight: the settle time of that rotation runs into the

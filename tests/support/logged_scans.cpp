@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "log/log_file_keeping.h"
 #include "window/main_window.h"
 
 namespace tarvik::testing {
@@ -11,6 +12,7 @@ namespace tarvik::testing {
 XlsBook disconnect_and_read_log(MainWindow& w) {
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();
+    finish_running_saves(w);
     XlsBook book = read_xls(location);
     EXPECT_TRUE(book.warnings.empty());
     return book;

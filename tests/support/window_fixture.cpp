@@ -5,6 +5,7 @@
 
 #include "connection/start_up.h"
 #include "connection/window_events.h"
+#include "log/log_file_keeping.h"
 
 namespace tarvik::testing {
 
@@ -26,6 +27,10 @@ int WindowFixture::close_window() {
     int cancel = 0;
     Form_Unload(w, cancel);
     return cancel;
+}
+
+void WindowFixture::wait_for_saves() {
+    finish_running_saves(w);
 }
 
 std::filesystem::path WindowFixture::make_log_folder() {

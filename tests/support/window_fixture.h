@@ -20,6 +20,8 @@ class WindowFixture : public ::testing::Test {
 
     // What closing the window does; returns the cancel flag Form_Unload leaves (1: stays open).
     int close_window();
+    // Lets the saves of log files started so far finish, the one that closes a log among them.
+    void wait_for_saves();
 
     static constexpr ScreenSize screen{19200, 16200};
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -45,15 +46,26 @@ class SaveAs : public ::testing::Test {
     Workbook book_;
 };
 
-TEST_F(SaveAs, IntoAMissingFolderThrowsAndCreatesNothing) {
-    book_.worksheet(1).set_text("A1", "x");
-    try {
-        book_.save_as(folder_ / "missing" / "log.xls");
-        FAIL() << "saving into a missing folder must throw";
-    } catch (const SaveError& error) {
-        EXPECT_NE(std::string(error.what()).find("missing"), std::string::npos) << error.what();
+// What keeps a folder from taking the file is said as it is.
+TEST_F(SaveAs, IntoAFolderThatIsNotThereThrowsSayingWhyAndCreatesNothing) {
+    std::ofstream(folder_ / "notes.txt") << "a file";
+    const std::filesystem::path missing = folder_ / "missing";
+    const std::filesystem::path file = folder_ / "notes.txt";
+    for (const auto& [target, reason] :
+         {std::pair{missing / "log.xls", "the folder " + missing.string() + " does not exist"},
+          std::pair{missing / "deeper" / "log.xls",
+                    "the folder " + (missing / "deeper").string() + " does not exist"},
+          std::pair{file / "log.xls", file.string() + " is a file, not a folder"},
+          std::pair{file / "deeper" / "log.xls", file.string() + " is a file, not a folder"}}) {
+        book_.worksheet(1).set_text("A1", "x");
+        try {
+            book_.save_as(target);
+            ADD_FAILURE() << "saving as " << target << " must throw";
+        } catch (const SaveError& error) {
+            EXPECT_EQ(error.what(), "cannot save " + target.string() + ": " + reason);
+        }
     }
-    EXPECT_TRUE(names_in(folder_.path()).empty());
+    EXPECT_EQ(names_in(folder_.path()), std::set<std::string>{"notes.txt"});
 }
 
 TEST_F(SaveAs, FailingRenameLeavesNoTemporaryFile) {
@@ -235,6 +247,83 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveOverCase{"ReplacedByAnotherFile", Meanwhile::replaced_by_another_file,
                                    "log_1.xls"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Another program puts its file under the log's name at any moment of a save over the log's own
+// file; the save test of what the name leads to and the replacing are one step, so that file is
+// never replaced. Each case runs with the exchange of two names and as on a file system without it.
+enum class Naming { by_exchange, moving_aside };
+enum class Moment { before_the_save, right_before_naming };
+
+struct RaceCase {
+    const char* name;
+    Meanwhile meanwhile;
+    Moment moment;
+    const char* saved_as;
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplacingOwnFile : public SaveAs,
+                         public ::testing::WithParamInterface<std::tuple<RaceCase, Naming>> {
+  protected:
+    static std::string text_of(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_P(ReplacingOwnFile, ReplacesOnlyTheFileAnEarlierSaveWroteWhateverTheMoment) {
+    const auto& [race, naming] = GetParam();
+    const std::filesystem::path file = folder_ / "log.xls";
+    const auto numbered = [&](int attempt) {
+        return attempt == 0 ? file : folder_ / ("log_" + std::to_string(attempt) + ".xls");
+    };
+    AtomicFile first(file);
+    first.stream() << "first save";
+    const SavedFile own = first.commit_without_replacing(numbered);
+    const auto act = [&] {
+        std::filesystem::remove(file);
+        if (race.meanwhile == Meanwhile::replaced_by_another_file) std::ofstream(file) << "theirs";
+    };
+
+    AtomicFile second(file);
+    second.stream() << "second save";
+    second.without_exchange = naming == Naming::moving_aside;
+    if (race.meanwhile != Meanwhile::nothing) {
+        if (race.moment == Moment::before_the_save) act();
+        if (race.moment == Moment::right_before_naming) second.before_naming = act;
+    }
+    const SavedFile saved = second.commit_replacing(own.identity, numbered);
+
+    EXPECT_EQ(saved.path, folder_ / race.saved_as);
+    EXPECT_EQ(text_of(saved.path), "second save");
+    if (race.meanwhile == Meanwhile::replaced_by_another_file) {
+        EXPECT_EQ(text_of(file), "theirs");
+        EXPECT_EQ(names_in(folder_.path()), (std::set<std::string>{"log.xls", "log_1.xls"}));
+    } else {
+        EXPECT_EQ(names_in(folder_.path()), std::set<std::string>{"log.xls"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplacingOwnFile,
+    ::testing::Combine(
+        ::testing::Values(
+            RaceCase{"StillThere", Meanwhile::nothing, Moment::before_the_save, "log.xls"},
+            RaceCase{"RemovedBefore", Meanwhile::removed, Moment::before_the_save, "log.xls"},
+            RaceCase{"RemovedRightBeforeNaming", Meanwhile::removed, Moment::right_before_naming,
+                     "log.xls"},
+            RaceCase{"ReplacedBefore", Meanwhile::replaced_by_another_file, Moment::before_the_save,
+                     "log_1.xls"},
+            RaceCase{"ReplacedRightBeforeNaming", Meanwhile::replaced_by_another_file,
+                     Moment::right_before_naming, "log_1.xls"}),
+        ::testing::Values(Naming::by_exchange, Naming::moving_aside)),
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) == Naming::by_exchange ? "ByExchange" : "MovingAside");
+    });
 
 }  // namespace
 }  // namespace tarvik::workbook

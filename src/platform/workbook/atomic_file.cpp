@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -17,38 +16,23 @@ namespace {
 
 // Far more names than two programs saving at once can take.
 constexpr int max_candidates = 10000;
-constexpr int max_temporary_names = 100;
 
 std::string last_system_error() {
     return std::error_code(errno, std::generic_category()).message();
 }
 
-// Six letters or digits, as mkstemp puts in a temporary name.
-std::string random_suffix() {
-    static constexpr char letters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    std::string suffix(6, ' ');
-    for (char& letter : suffix) letter = letters[pick(random)];
-    return suffix;
-}
-
-// A new file of a name no file has, made as any program makes a file, so that the umask (and
-// a default ACL) sets its permissions: mkstemp would make it readable by its owner alone.
-std::filesystem::path create_unique_file(const std::filesystem::path& folder,
-                                         const std::string& prefix) {
-    for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
-        const std::filesystem::path name = folder / (prefix + random_suffix());
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            return name;
-        }
-        if (errno != EEXIST) return {};
+// What keeps `folder` from taking a file: it is missing, or a part of its path is no folder.
+std::string why_not_a_folder(const std::filesystem::path& folder) {
+    for (std::filesystem::path part = folder; part.has_relative_path(); part = part.parent_path()) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(part, error);
+        if (status.type() == std::filesystem::file_type::not_found) continue;
+        if (error)
+            return "the folder " + folder.string() + " cannot be reached: " + error.message();
+        if (std::filesystem::is_directory(status)) break;
+        return part.string() + " is a file, not a folder";
     }
-    errno = EEXIST;
-    return {};
+    return "the folder " + folder.string() + " does not exist";
 }
 
 // The rename must not reach the disk before the data it points to.
@@ -72,6 +56,14 @@ bool rename_without_replacing(const std::filesystem::path& from, const std::file
     return true;
 }
 
+bool exchange_names(const std::filesystem::path& one, const std::filesystem::path& other) {
+    return ::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+bool exchange_unsupported() {
+    return errno == EINVAL || errno == ENOSYS;
+}
+
 }  // namespace
 
 std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
@@ -88,64 +80,116 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     const std::filesystem::path folder =
         target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        fail(std::string("the folder ") + folder.string() + " does not exist");
-    }
-    temporary_ = create_unique_file(folder, "." + target_.filename().string() + ".");
-    if (temporary_.empty()) {
+    if (!std::filesystem::is_directory(folder, error)) fail(why_not_a_folder(folder));
+    remove_abandoned_temporaries(folder);
+    temporary_.emplace(folder, target_.filename().string());
+    if (temporary_->path().empty()) {
         fail(std::string("cannot create a file in ") + folder.string() + ": " +
              last_system_error());
     }
-    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!stream_) fail("cannot write " + temporary_.string() + ": " + last_system_error());
-}
-
-AtomicFile::~AtomicFile() {
-    if (committed_) return;
-    stream_.close();
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    stream_.open(temporary_->path(), std::ios::binary | std::ios::trunc);
+    if (!stream_) {
+        fail("cannot write " + temporary_->path().string() + ": " + last_system_error());
+    }
 }
 
 void AtomicFile::finish_writing() {
     stream_.close();
     if (!stream_) fail("writing failed: " + last_system_error());
-    if (!flush_to_disk(temporary_)) fail("flushing to disk failed: " + last_system_error());
-    const std::optional<FileIdentity> written = identity_of(temporary_);
+    if (!flush_to_disk(temporary_->path())) {
+        fail("flushing to disk failed: " + last_system_error());
+    }
+    const std::optional<FileIdentity> written = identity_of(temporary_->path());
     if (!written) fail(last_system_error());
     identity_ = *written;
+    if (before_naming) before_naming();
+}
+
+SavedFile AtomicFile::named(const std::filesystem::path& name) {
+    temporary_->named();
+    return {name, identity_};
 }
 
 void AtomicFile::commit() {
     finish_writing();
     std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
+    std::filesystem::rename(temporary_->path(), target_, error);
     if (error) fail(error.message());
-    committed_ = true;
+    named(target_);
 }
 
 SavedFile AtomicFile::commit_without_replacing(const Candidate& candidate) {
     finish_writing();
+    return name_without_replacing(candidate);
+}
+
+SavedFile AtomicFile::name_without_replacing(const Candidate& candidate) {
     for (int attempt = 0; attempt < max_candidates; ++attempt) {
         const std::filesystem::path name = candidate(attempt);
-        if (rename_without_replacing(temporary_, name)) {
-            committed_ = true;
-            return {name, identity_};
-        }
+        if (rename_without_replacing(temporary_->path(), name)) return named(name);
         if (errno != EEXIST) fail(last_system_error());
     }
     fail("every name is taken");
 }
 
 SavedFile AtomicFile::commit_replacing(const FileIdentity& own, const Candidate& candidate) {
-    const std::filesystem::path name = candidate(0);
-    if (identity_of(name) != own) return commit_without_replacing(candidate);
     finish_writing();
-    std::error_code error;
-    std::filesystem::rename(temporary_, name, error);
-    if (error) fail(error.message());
-    committed_ = true;
-    return {name, identity_};
+    const std::filesystem::path name = candidate(0);
+    if (!without_exchange) {
+        if (exchange_names(temporary_->path(), name)) return keep_if_own(own, candidate);
+        if (errno == ENOENT) return name_without_replacing(candidate);
+        if (!exchange_unsupported()) fail(last_system_error());
+    }
+    return replace_moving_aside(own, candidate);
+}
+
+// The file has exchanged names with the file that had the name, now under the temporary name.
+SavedFile AtomicFile::keep_if_own(const FileIdentity& own, const Candidate& candidate) {
+    const std::filesystem::path name = candidate(0);
+    const std::filesystem::path swapped_out = temporary_->path();
+    if (identity_of(swapped_out) == own) {
+        ::unlink(swapped_out.c_str());
+        return named(name);
+    }
+    if (!exchange_names(swapped_out, name)) {
+        const std::string reason = last_system_error();
+        // The temporary name holds the other file now: it must not be removed with it.
+        named(name);
+        fail("cannot give " + name.string() + " back to the file that had it, now " +
+             swapped_out.string() + ": " + reason);
+    }
+    return name_without_replacing(candidate);
+}
+
+// Without the exchange, the file under the name is first moved aside, so no other program's file
+// is replaced either: one that is not the log's own is given its name back.
+SavedFile AtomicFile::replace_moving_aside(const FileIdentity& own, const Candidate& candidate) {
+    const std::filesystem::path name = candidate(0);
+    const std::filesystem::path aside =
+        create_unique_file(name.parent_path(), "." + name.filename().string() + ".", ".aside");
+    if (aside.empty()) fail("cannot move " + name.string() + " aside: " + last_system_error());
+    if (::rename(name.c_str(), aside.c_str()) != 0) {
+        const int moving_error = errno;
+        ::unlink(aside.c_str());
+        if (moving_error == ENOENT) return name_without_replacing(candidate);
+        errno = moving_error;
+        fail("cannot move " + name.string() + " aside: " + last_system_error());
+    }
+    if (identity_of(aside) != own) {
+        if (!rename_without_replacing(aside, name)) {
+            fail("cannot give " + name.string() + " back to the file that had it, now " +
+                 aside.string() + ": " + last_system_error());
+        }
+        return name_without_replacing(candidate);
+    }
+    try {
+        const SavedFile saved = name_without_replacing(candidate);
+        ::unlink(aside.c_str());
+        return saved;
+    } catch (const SaveError&) {
+        rename_without_replacing(aside, name);
+        throw;
+    }
 }
 
 void AtomicFile::fail(const std::string& reason) const {

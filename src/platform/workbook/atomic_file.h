@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/workbook/save_temporary.h"
+
 namespace tarvik::workbook {
 
 // A save that failed: the folder is missing or cannot be written, the disk is full.
@@ -39,12 +41,12 @@ struct SavedFile {
 // saves of one name never share it) that becomes the target only once it is complete and on
 // disk, so a crash leaves the old file or the new one, never half of one. The file gets the
 // permissions of any new file (0666 less the umask). Dropped without a commit, it removes the
-// temporary file.
+// temporary file; the temporary files that saves cut short left in the folder are removed when
+// it is made.
 class AtomicFile {
   public:
     // Throws SaveError when the folder does not exist or the temporary file cannot be created.
     explicit AtomicFile(std::filesystem::path target);
-    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -59,19 +61,29 @@ class AtomicFile {
     using Candidate = std::function<std::filesystem::path(int attempt)>;
     SavedFile commit_without_replacing(const Candidate& candidate);
 
-    // Replaces candidate(0) while it is still the file `own`, an earlier save's; when another
-    // file has taken its name, or it is gone, names the file as commit_without_replacing does.
+    // Replaces candidate(0) while it is still the file `own`, an earlier save's, in one step
+    // with the test of what it is, so another program's file put under the name at any moment
+    // is never replaced; when another file has the name, or none has, names the file as
+    // commit_without_replacing does.
     SavedFile commit_replacing(const FileIdentity& own, const Candidate& candidate);
+
+    // Test seams: runs once the file is on disk, right before it takes its name; and names it as
+    // on a file system that cannot exchange two names.
+    std::function<void()> before_naming;
+    bool without_exchange = false;
 
   private:
     void finish_writing();
+    SavedFile name_without_replacing(const Candidate& candidate);
+    SavedFile keep_if_own(const FileIdentity& own, const Candidate& candidate);
+    SavedFile replace_moving_aside(const FileIdentity& own, const Candidate& candidate);
+    SavedFile named(const std::filesystem::path& name);
     [[noreturn]] void fail(const std::string& reason) const;
 
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    std::optional<SaveTemporary> temporary_;
     std::ofstream stream_;
     FileIdentity identity_;
-    bool committed_ = false;
 };
 
 }  // namespace tarvik::workbook
