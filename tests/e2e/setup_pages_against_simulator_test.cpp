@@ -86,6 +86,18 @@ class WindowInNamespace {
     MainWindow w;
 };
 
+// The network block the meter reports it was written, while the window's events run on.
+std::string network_report(MeterSimProcess& meter) {
+    std::optional<std::string> report;
+    run_events_until(
+        [&] {
+            report = meter.wait_for_report("network parameters", 10ms);
+            return report.has_value();
+        },
+        5s);
+    return report.value_or("no report");
+}
+
 // Search, pick, read the block, change the host name and UPDATE with the password, all on real
 // sockets. Runs in a child process inside a private network namespace, where the broadcast
 // reaches only the simulator; it returns what it saw as text.
@@ -102,14 +114,7 @@ std::string search_pick_and_update() {
     // A leading zero adds nothing to the password's value.
     w.Form3.form3_password.set_text("01234");
     w.Form3.form3_password_ok.click();
-    std::optional<std::string> report;
-    run_events_until(
-        [&] {
-            report = meter.wait_for_report("network parameters", 10ms);
-            return report.has_value();
-        },
-        5s);
-    seen += report.value_or("no report") + "\n";
+    seen += network_report(meter) + "\n";
 
     // The search starts again and finds the meter under its new name.
     const bool renamed = run_events_until(
@@ -167,14 +172,7 @@ std::string pick_and_update_around_a_stopped_meter() {
     press_while_down([&] { w.update.click(); }, "update");
     if (!window.pick_and_rename(seen)) return seen;
     w.update.click();
-    std::optional<std::string> report;
-    run_events_until(
-        [&] {
-            report = meter.wait_for_report("network parameters", 10ms);
-            return report.has_value();
-        },
-        5s);
-    return seen + report.value_or("no report");
+    return seen + network_report(meter);
 }
 
 TEST(SearchPageAgainstSimulator, FindsTheMeterReadsItsBlockAndUpdatesItWithThePassword) {
