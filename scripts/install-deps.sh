@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev locales
     libmodbus-dev
     python3 python3-xlrd
-    fonts-liberation xvfb xauth iproute2 libxtst6 libxcb-damage0-dev
+    fonts-liberation xvfb xauth iproute2 libxtst6 libxcb-damage0-dev valgrind
 )
 
 missing=()
