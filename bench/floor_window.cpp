@@ -1,5 +1,5 @@
-// The floor for the program's start-up: a maximized Qt window showing one label, built the
-// same way as the program. start_up_race races the two.
+// The floor the program's start-up is held to: a maximized Qt window showing one label, built
+// the same way as the program. start_up_race races them.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
