@@ -1,14 +1,8 @@
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QMainWindow>
-#include <chrono>
 #include <set>
-#include <stdexcept>
 
 #include "assignable/mapping_rows.h"
 #include "assignable/parameter_catalogue.h"
@@ -95,55 +89,11 @@ BENCHMARK(EmptyQMainWindowShown)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-// Seconds from launching the start-up probe in `mode` to its first painted window.
-double seconds_to_first_window(const char* mode) {
-    int ready[2];
-    if (::pipe(ready) != 0) throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ready[0]);
-    char probe[] = START_UP_PROBE;
-    std::string mode_argument = mode;
-    char* const argv[] = {probe, mode_argument.data(), nullptr};
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, probe, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ready[1]);
-    char byte = 0;
-    const bool shown = spawned == 0 && ::read(ready[0], &byte, 1) == 1;
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    ::close(ready[0]);
-    if (spawned == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    if (!shown) throw std::runtime_error("the start-up probe showed no window");
-    return elapsed.count();
-}
-
-// From launching a program to its window on the screen, in a new process each time: what the
-// user waits for. "full" is this program; "empty" an empty Qt main window, which paints no text
-// and so never loads a font; "one-line" a Qt main window showing one line of text, the floor for
-// any window with words on it.
-void ColdStartToShownWindow(benchmark::State& state, const char* program) {
-    for (auto _ : state) state.SetIterationTime(seconds_to_first_window(program));
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (const char* program : {"full", "empty", "one-line"}) {
-        benchmark::RegisterBenchmark((std::string("ColdStartToShownWindow/") + program).c_str(),
-                                     ColdStartToShownWindow, program)
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(10)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly();
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

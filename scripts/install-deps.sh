@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev locales
     libmodbus-dev
     python3 python3-xlrd
-    fonts-liberation xvfb xauth iproute2 libxtst6
+    fonts-liberation xvfb xauth iproute2 libxtst6 libxcb-damage0-dev valgrind
 )
 
 missing=()

@@ -25,6 +25,7 @@
 #include "qt/caption_fit.h"
 #include "qt/control_style.h"
 #include "qt/last_column_fill.h"
+#include "qt/report_cell_delegate.h"
 #include "qt/report_list_model.h"
 #include "qt/selector_models.h"
 
@@ -232,6 +233,7 @@ QTreeView* show_report_list(ReportList& model, QWidget* parent, int top_shift) {
     auto* tree = new QTreeView(parent);
     auto* items = new ReportListModel(model, tree);
     tree->setModel(items);
+    tree->setItemDelegate(new ReportCellDelegate(tree));
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
     tree->setAlternatingRowColors(false);

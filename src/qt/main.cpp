@@ -9,6 +9,7 @@
 
 #include "connection/window_events.h"
 #include "qt/control_style.h"
+#include "qt/font_configuration_preload.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_clock.h"
 #include "qt/qt_dialogs.h"
@@ -47,6 +48,7 @@ class ProgramDialogs : public tarvik::Dialogs {
 
 // Runs the program; `stopped_by` is the signal that ended it, or 0.
 int run(int argc, char** argv, int& stopped_by) {
+    const tarvik::qt::FontConfigurationPreload fonts;
     QApplication app(argc, argv);
     tarvik::qt::QtScheduler scheduler;
     tarvik::qt::QtClock clock;
