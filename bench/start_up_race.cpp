@@ -35,9 +35,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_folder.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tarvik::testing::TemporaryFolder;
 
 constexpr int screen_width = 1920;
 constexpr int screen_height = 1080;
@@ -118,27 +121,6 @@ class Coverage {
     int height_ = 0;
     std::vector<std::uint8_t> drawn_;
     long remaining_ = 0;
-};
-
-// A new empty folder, removed with what it holds when this goes.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        char pattern[] = "/tmp/start-up-race.XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary folder");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 // A fresh empty home folder for one start, with the runtime folder Qt wants.

@@ -61,6 +61,23 @@ class MeterRestart : public testing::QtWindowFixture {
         return run_events_until(
             [&] { return row_check_box(w, 1).value() == 0 || !dialogs.shown.empty(); }, 5s);
     }
+
+    // A press while the meter is stopped says the meter is lost; once the meter has been back
+    // for `back_for`, the first press goes through.
+    void press_while_down_then_once_back(MeterSimProcess& meter, const std::function<bool()>& press,
+                                         std::chrono::milliseconds back_for) {
+        meter.stop();
+        pause(300ms);
+        ASSERT_TRUE(press());
+        ASSERT_EQ(dialogs.shown.size(), 1U);
+        EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
+        dialogs.shown.clear();
+
+        meter.restart();
+        pause(back_for);
+        ASSERT_TRUE(press()) << "back for " << back_for.count() << " ms";
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    }
 };
 
 TEST_F(MeterRestart, Tab0SendsTheFirstReadAfterTheRestartThrough) {
@@ -88,17 +105,8 @@ TEST_F(MeterRestart, Tab0SaysTheMeterIsDownAndTheFirstSendOnceItIsBackGoesThroug
     ASSERT_TRUE(read_setup_parameter());
 
     for (const auto back_for : {500ms, 2000ms}) {
-        meter.stop();
-        pause(300ms);
-        ASSERT_TRUE(read_setup_parameter());
-        ASSERT_EQ(dialogs.shown.size(), 1U);
-        EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
-        dialogs.shown.clear();
-
-        meter.restart();
-        pause(back_for);
-        ASSERT_TRUE(read_setup_parameter()) << "back for " << back_for.count() << " ms";
-        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+        press_while_down_then_once_back(
+            meter, [this] { return read_setup_parameter(); }, back_for);
         EXPECT_EQ(w.transaction.text(), "Successful transaction");
     }
 }
@@ -110,19 +118,7 @@ TEST_F(MeterRestart, Tab3SaysTheMeterIsDownAndTheFirstReadAndWriteOnceItIsBackGo
 
     const std::function<bool()> presses[] = {[this] { return read_assignments(); },
                                              [this] { return write_assignment(); }};
-    for (const auto& press : presses) {
-        meter.stop();
-        pause(300ms);
-        ASSERT_TRUE(press());
-        ASSERT_EQ(dialogs.shown.size(), 1U);
-        EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
-        dialogs.shown.clear();
-
-        meter.restart();
-        pause(500ms);
-        ASSERT_TRUE(press());
-        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
-    }
+    for (const auto& press : presses) press_while_down_then_once_back(meter, press, 500ms);
 }
 
 // The press comes before the event loop has read the meter's close: the socket still reads as

@@ -38,6 +38,14 @@ class PollingAgainstSimulator : public testing::QtWindowFixture {
         }
     }
 
+    // CONNECT on tab 1 to the simulated meter.
+    void connect_on_tab1(const MeterSimProcess& meter) {
+        w.SSTab1.set_tab(tab_read_only_3x);
+        w.txtHost.set_text("127.0.0.1");
+        w.txtPort.set_text(std::to_string(meter.port()));
+        w.cmdConnect.click();
+    }
+
     bool shows_the_lost_meter() const {
         return w.ipaddress_check_for_3x.visible() &&
                w.ipaddress_check_for_3x.text() == "        DEVICE DISCONNECTED";
@@ -46,10 +54,7 @@ class PollingAgainstSimulator : public testing::QtWindowFixture {
 
 TEST_F(PollingAgainstSimulator, Tab1FillsFromTheMeterAndRecoversWhenTheMeterComesBack) {
     MeterSimProcess meter;
-    w.SSTab1.set_tab(tab_read_only_3x);
-    w.txtHost.set_text("127.0.0.1");
-    w.txtPort.set_text(std::to_string(meter.port()));
-    w.cmdConnect.click();
+    connect_on_tab1(meter);
     ASSERT_EQ(w.cmdConnect.caption(), "DISCONNECT");
 
     ASSERT_TRUE(run_events_until([&] { return every_cell_reads_its_register(); }, 20s))
@@ -83,10 +88,7 @@ TEST_F(PollingAgainstSimulator, Tab1FillsFromTheMeterAndRecoversWhenTheMeterCome
 // goes on over a new connection.
 TEST_F(PollingAgainstSimulator, AMeterRestartedWithAPollAwaitedIsSaidAndLoggedAtOnce) {
     MeterSimProcess meter({"--drop", "4/40"});
-    w.SSTab1.set_tab(tab_read_only_3x);
-    w.txtHost.set_text("127.0.0.1");
-    w.txtPort.set_text(std::to_string(meter.port()));
-    w.cmdConnect.click();
+    connect_on_tab1(meter);
     ASSERT_TRUE(run_events_until(
         [&] {
             const OutstandingRequest& awaited = w.transport.outstanding;
@@ -110,10 +112,7 @@ TEST_F(PollingAgainstSimulator, AMeterRestartedWithAPollAwaitedIsSaidAndLoggedAt
 
 TEST_F(PollingAgainstSimulator, AGatewaysAnswersForAnotherUnitFillNothing) {
     MeterSimProcess meter({"--reply-unit", "7"});
-    w.SSTab1.set_tab(tab_read_only_3x);
-    w.txtHost.set_text("127.0.0.1");
-    w.txtPort.set_text(std::to_string(meter.port()));
-    w.cmdConnect.click();
+    connect_on_tab1(meter);
 
     ASSERT_TRUE(run_events_until(
         [&] { return w.ipaddress_check_for_3x.text() == "        INVALID REPLY FROM DEVICE"; },

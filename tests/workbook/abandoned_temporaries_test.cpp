@@ -9,10 +9,12 @@
 #include <string>
 
 #include "platform/workbook/workbook.h"
-#include "workbook/temporary_folder.h"
+#include "support/temporary_folder.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using ::tarvik::testing::TemporaryFolder;
 
 std::set<std::string> hidden_names_in(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -38,7 +40,7 @@ void save_killed_midway(const std::filesystem::path& target) {
 }
 
 TEST(AbandonedTemporaries, TheNextSaveIntoTheFolderRemovesThemAndLeavesLiveOnesAndOthersFiles) {
-    testing::TemporaryFolder folder;
+    TemporaryFolder folder;
     // A save under way in another copy of the program, and another program's own hidden files.
     AtomicFile live(folder / "log.xls");
     live.stream() << "a save under way";

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/workbook/workbook.h"
+#include "support/temporary_folder.h"
 #include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
-#include "workbook/temporary_folder.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using ::tarvik::testing::TemporaryFolder;
 
 using tarvik::testing::read_xls;
 using tarvik::testing::XlsBook;
@@ -38,7 +40,7 @@ std::string value(int row) {
 }
 
 TEST(LargeWorkbook, HourOfLoggingSavesAndReadsBackAtBothEnds) {
-    testing::TemporaryFolder folder;
+    TemporaryFolder folder;
     const std::filesystem::path file = folder / "hour.xls";
     {
         Workbook book;

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/workbook/workbook.h"
+#include "support/temporary_folder.h"
 #include "support/xls_read_back.h"
-#include "workbook/temporary_folder.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using ::tarvik::testing::TemporaryFolder;
 
 using tarvik::testing::read_xls;
 using tarvik::testing::XlsBook;
@@ -42,7 +44,7 @@ std::string text_of_a1(const std::filesystem::path& file) {
 
 class SaveAs : public ::testing::Test {
   protected:
-    testing::TemporaryFolder folder_;
+    TemporaryFolder folder_;
     Workbook book_;
 };
 

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/workbook/application.h"
+#include "support/temporary_folder.h"
 #include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
-#include "workbook/temporary_folder.h"
 #include "workbook/write_sequences.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using ::tarvik::testing::TemporaryFolder;
 
 using tarvik::testing::read_xls;
 using tarvik::testing::XlsBook;
@@ -68,7 +70,7 @@ void expect_text(const XlsBook& read, int sheet, const std::string& address,
 class SavedWorkbook : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = new testing::TemporaryFolder;
+        folder_ = new TemporaryFolder;
         Application application;
         application.set_visible(false);
         Workbook& book = application.add_workbook();
@@ -129,7 +131,7 @@ class SavedWorkbook : public ::testing::Test {
         delete folder_;
     }
 
-    static inline testing::TemporaryFolder* folder_ = nullptr;
+    static inline TemporaryFolder* folder_ = nullptr;
     static inline XlsBook* read_ = nullptr;
 };
 

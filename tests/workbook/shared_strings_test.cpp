@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/workbook/workbook.h"
+#include "support/temporary_folder.h"
 #include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
-#include "workbook/temporary_folder.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using ::tarvik::testing::TemporaryFolder;
 
 using tarvik::testing::read_xls;
 using tarvik::testing::XlsBook;
@@ -41,7 +43,7 @@ std::string repeated(const char* piece, int times) {
 }
 
 TEST(SharedStrings, TextsSplitAcrossContinueRecordsReadBackWhole) {
-    testing::TemporaryFolder folder;
+    TemporaryFolder folder;
     Workbook book;
     constexpr int varied_count = 3000;
     for (int i = 0; i < varied_count; ++i) {
@@ -100,7 +102,7 @@ std::vector<std::string> texts_at_record_boundaries() {
 }
 
 TEST(SharedStrings, RecordBoundariesBetweenAndInsideTextsReadBackWhole) {
-    testing::TemporaryFolder folder;
+    TemporaryFolder folder;
     Workbook book;
     const std::vector<std::string> texts = texts_at_record_boundaries();
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -4,12 +4,14 @@
 #include <thread>
 
 #include "platform/workbook/workbook.h"
+#include "support/temporary_folder.h"
 #include "support/xls_read_back.h"
 #include "workbook/cell_name.h"
-#include "workbook/temporary_folder.h"
 
 namespace tarvik::workbook {
 namespace {
+
+using ::tarvik::testing::TemporaryFolder;
 
 using tarvik::testing::read_xls;
 using tarvik::testing::XlsBook;
@@ -34,7 +36,7 @@ class Snapshot : public ::testing::Test {
   protected:
     Snapshot() { write_rows(book_.worksheet(1), 1, rows_before); }
 
-    testing::TemporaryFolder folder_;
+    TemporaryFolder folder_;
     Workbook book_;
 };
 
@@ -81,7 +83,7 @@ TEST_F(Snapshot, SavedOnAnotherThreadWhileTheWorkbookGrowsIsWhole) {
 
 // Texts never straddle two chunks: one that does not fit in the rest of a chunk starts the next.
 TEST(SnapshotTexts, LongTextsAroundChunkEndsStayWhole) {
-    testing::TemporaryFolder folder;
+    TemporaryFolder folder;
     Workbook book;
     Worksheet& sheet = book.worksheet(1);
     std::string longest;

@@ -6,14 +6,14 @@
 #include <stdexcept>
 #include <string>
 
-namespace tarvik::workbook::testing {
+namespace tarvik::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TemporaryFolder {
   public:
     TemporaryFolder() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "workbook_test_XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "tarvik-folder-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -31,4 +31,4 @@ class TemporaryFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace tarvik::workbook::testing
+}  // namespace tarvik::testing
