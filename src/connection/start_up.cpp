@@ -112,10 +112,12 @@ void Form_Unload(MainWindow& w, int& cancel) {
     const std::string& location = w.excel_address.text();
     if (!location.empty() && location != log_folder_text(w)) {
         close_log_at_exit(w);
-        return;
+    } else {
+        if (w.polling.log_started) refuse_close(w, cancel);
+        stop_timers(w);
     }
-    if (w.polling.log_started) refuse_close(w, cancel);
-    stop_timers(w);
+    // A request still unanswered must not reach the meter once the program has gone.
+    if (cancel == 0) close_meter_connection(w);
 }
 
 }  // namespace tarvik

@@ -20,7 +20,12 @@ class Socket {
     virtual void set_protocol(SocketProtocol protocol) = 0;
     virtual void set_remote(const std::string& host, int port) = 0;
     virtual void connect() = 0;
+    // Closes the TCP connection in order: what was sent still reaches the meter.
     virtual void close() = 0;
+    // Drops the TCP connection with a reset: nothing sent on it that the meter has not yet
+    // received is ever delivered. The next connect to the same meter comes from the same local
+    // port, so a meter that never got the reset (the link was down) drops its end at once.
+    virtual void reset() = 0;
     // Sends a whole frame at once; false when it cannot go out.
     virtual bool send(std::span<const std::uint8_t> bytes) = 0;
     // The far end has closed the TCP connection that is up, though on_peer_closed has not been

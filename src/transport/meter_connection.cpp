@@ -15,12 +15,24 @@ void start_new_stream(MainWindow& w) {
     ++w.transport.connection_generation;
 }
 
+// Ends the socket's TCP connection; one that carries a request left unanswered is reset, so that
+// the request is never delivered later.
+void end_connection(MainWindow& w) {
+    if (w.transport.request_unanswered) {
+        w.sockMain.reset();
+    } else {
+        w.sockMain.close();
+    }
+    w.transport.request_unanswered = false;
+}
+
 }  // namespace
 
 void connect_to_meter(MainWindow& w) {
     const auto address = parse_dotted_address(w.txtHost.text());
     const auto port = parse_port(w.txtPort.text());
     if (!address || !port) return;
+    if (w.transport.request_unanswered) end_connection(w);
     w.sockMain.set_remote(dotted_address_text(*address), *port);
     start_new_stream(w);
     w.sockMain.connect();
@@ -59,7 +71,7 @@ void forget_outstanding_request(MainWindow& w) {
 }
 
 void close_meter_connection(MainWindow& w) {
-    w.sockMain.close();
+    end_connection(w);
     w.transport.connection_established = false;
     start_new_stream(w);
     forget_outstanding_request(w);
@@ -85,7 +97,7 @@ void abandon_outstanding_request(MainWindow& w) {
 }
 
 void open_discovery_socket(MainWindow& w) {
-    w.sockMain.close();
+    end_connection(w);
     start_new_stream(w);
     w.transport.outstanding = {};
     w.transport.connection_established = true;

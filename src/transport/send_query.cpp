@@ -90,6 +90,7 @@ bool send_awaited_request(MainWindow& w, std::span<const std::uint8_t> frame,
     modbus::set_transaction_id(numbered, request.transaction_id);
     if (!w.sockMain.send(numbered)) return false;
     w.transport.outstanding = request;
+    w.transport.request_unanswered = true;
     return true;
 }
 

@@ -65,6 +65,10 @@ struct TransportState {
     // A connect has been issued (nothing waits for it) and has neither failed nor been closed by
     // the meter, or the socket was turned to UDP.
     bool connection_established = false;
+    // A request went out on the connection open now and was never answered: the connection is
+    // reset when it is dropped, so the kernel cannot deliver that request later (a write said to
+    // have failed would be applied after all).
+    bool request_unanswered = false;
     // A poll or the assignment-word read is outstanding: neither tick sends meanwhile.
     bool data_recieve = false;
     // Registers the read in flight asked for; the failure rows of the log count it down.

@@ -105,12 +105,11 @@ TEST_F(TabSwitching, MonitoringGoesOnOnTheNewTabFromItsFirstBlock) {
 TEST_F(TabSwitching, TheRequestOfTheTabLeftBehindCannotAnswerTheNewTab) {
     connect_on(tab_read_only_3x);
     const testing::Frame request = send_block_unanswered(1);
-    const int closes = socket.closes;
 
     select_tab(tab_user_assigned_register);
     socket.deliver(testing::meter_reply(request));
 
-    EXPECT_GT(socket.closes, closes);
+    EXPECT_EQ(socket.resets, 1) << "the request's connection is dropped, nothing of it sent";
     EXPECT_EQ(w.ListView6.cell(1, 2), "");
     EXPECT_EQ(w.ListView1.cell(1, 2), "");
 }

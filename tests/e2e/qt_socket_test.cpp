@@ -1,15 +1,21 @@
 #include "qt/qt_socket.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "qt_window_fixture.h"
+#include "support/private_network.h"
 
 namespace tarvik {
 namespace {
@@ -88,6 +94,51 @@ TEST_F(QtSocketTest, AFrameSentWhileTheConnectIsRefusedGoesNowhere) {
     EXPECT_FALSE(socket.send(Bytes{1}));
 }
 
+// What the far end reads of a connection we dropped: its close in order, or a reset.
+std::string how_the_far_end_saw_it_end(const QTcpSocket& peer) {
+    char next = 0;
+    const auto read = ::recv(static_cast<int>(peer.socketDescriptor()), &next, 1, MSG_DONTWAIT);
+    if (read == 0) return "closed";
+    if (read < 0 && errno == ECONNRESET) return "reset";
+    return "still open";
+}
+
+// A reset connection's end at the meter may still be open (the reset was lost with the link):
+// the next connect from the same port makes the meter drop it. A close in order needs no such
+// care, and its port is not free for a while.
+TEST_F(QtSocketTest, AResetEndsTheConnectionAtOnceAndTheNextConnectComesFromTheSamePort) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    socket.set_remote("127.0.0.1", server.serverPort());
+    const auto connect_to_server = [&]() -> QTcpSocket* {
+        socket.connect();
+        if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
+            return nullptr;
+        }
+        testing::run_events_until([] { return false; }, 50ms);
+        return server.nextPendingConnection();
+    };
+
+    QTcpSocket* first = connect_to_server();
+    ASSERT_NE(first, nullptr);
+    const quint16 first_port = first->peerPort();
+    socket.reset();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(how_the_far_end_saw_it_end(*first), "reset");
+
+    QTcpSocket* second = connect_to_server();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->peerPort(), first_port);
+    const quint16 second_port = second->peerPort();
+    socket.close();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(how_the_far_end_saw_it_end(*second), "closed");
+
+    QTcpSocket* third = connect_to_server();
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third->peerPort(), second_port);
+}
+
 TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -160,6 +211,46 @@ TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {
     ASSERT_TRUE(testing::run_events_until([&] { return !arrived.empty(); }, 5s));
     EXPECT_EQ(sender, "127.0.0.1");
     EXPECT_EQ(std::string(arrived.begin(), arrived.end()), "METER\r\n");
+}
+
+// The namespace's count of connects made (TCP's ActiveOpens).
+long connects_made() {
+    std::ifstream snmp("/proc/net/snmp");
+    std::string names;
+    std::string values;
+    while (std::getline(snmp, names) && !names.starts_with("Tcp:")) {
+    }
+    std::getline(snmp, values);
+    std::istringstream name_words(names);
+    std::istringstream value_words(values);
+    std::string name;
+    std::string value;
+    while (name_words >> name && value_words >> value) {
+        if (name == "ActiveOpens") return std::stol(value);
+    }
+    return -1;
+}
+
+// Qt tries every address twice: a meter that refuses would see two connects per attempt.
+std::string connects_of_a_refused_attempt() {
+    QCoreApplication& application = testing::qt_application();
+    (void)application;
+    qt::QtSocket socket;
+    bool refused = false;
+    socket.on_connect_failed = [&] { refused = true; };
+    const long before = connects_made();
+    socket.set_remote("127.0.0.1", 9);
+    socket.connect();
+    if (!testing::run_events_until([&] { return refused; }, 5s)) return "not refused";
+    testing::run_events_until([] { return false; }, 100ms);
+    return std::to_string(connects_made() - before);
+}
+
+TEST(QtSocketConnect, ARefusedAttemptIsOneConnect) {
+    const auto run = run_in_private_network(connects_of_a_refused_attempt);
+    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(run.output, "1");
 }
 
 }  // namespace

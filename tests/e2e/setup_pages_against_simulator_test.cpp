@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "connection/window_events.h"
 #include "qt_window_fixture.h"
 #include "support/meter_sim_process.h"
 #include "support/private_network.h"
+#include "window_in_namespace.h"
 
 namespace tarvik {
 namespace {
@@ -40,51 +38,26 @@ TEST_F(SetupPageAgainstSimulator, WritesAParameterAndReadsItBack) {
     EXPECT_EQ(w.transaction.text(), "Successful transaction");
 }
 
-// A window on Qt's event loop and real sockets, for a body run in a private network namespace;
-// message boxes are recorded.
-class WindowInNamespace {
-  public:
-    explicit WindowInNamespace(const MeterSimProcess& meter)
-        : log_folder_(std::filesystem::temp_directory_path() /
-                      ("tarvik-namespace-" + std::to_string(::getpid()))),
-          w({scheduler_, clock_, dialogs, socket_, {19200, 16200}, log_folder_, log_folder_}) {
-        open_main_window(w);
-        w.txtPort.set_text(std::to_string(meter.port()));
+// Searches, picks the first meter listed, waits for its block and renames it METER7; what it saw,
+// or why it stopped, is added to `seen`. False when a step did not come.
+bool pick_and_rename(MainWindow& w, std::string& seen) {
+    w.SSTab1.set_tab(tab_search_devices);
+    if (!run_events_until([&] { return w.ListView2.row_count() > 0; }, 5s)) {
+        seen += "no answer";
+        return false;
     }
-    ~WindowInNamespace() { std::filesystem::remove_all(log_folder_); }
-
-    // Searches, picks the first meter listed, waits for its block and renames it METER7; what
-    // it saw, or why it stopped, is added to `seen`. False when a step did not come.
-    bool pick_and_rename(std::string& seen) {
-        w.SSTab1.set_tab(tab_search_devices);
-        if (!run_events_until([&] { return w.ListView2.row_count() > 0; }, 5s)) {
-            seen += "no answer";
-            return false;
-        }
-        seen += w.ListView2.cell(1, 0) + " " + w.ListView2.cell(1, 1) + "\n";
-        w.ListView2.item_click(1);
-        if (!run_events_until([&] { return !w.hostname.text().empty(); }, 5s)) {
-            seen += "no block";
-            return false;
-        }
-        seen += w.ip_address_byte_1.text() + "." + w.ip_address_byte_2.text() + "." +
-                w.ip_address_byte_3.text() + "." + w.ip_address_byte_4.text() + " " +
-                w.server_port.text() + " " + w.hostname.text() + "\n";
-        w.hostname.set_text("METER7");
-        return true;
+    seen += w.ListView2.cell(1, 0) + " " + w.ListView2.cell(1, 1) + "\n";
+    w.ListView2.item_click(1);
+    if (!run_events_until([&] { return !w.hostname.text().empty(); }, 5s)) {
+        seen += "no block";
+        return false;
     }
-
-  private:
-    std::filesystem::path log_folder_;
-    QCoreApplication& application_ = testing::qt_application();
-    qt::QtScheduler scheduler_;
-    qt::QtClock clock_;
-    qt::QtSocket socket_;
-
-  public:
-    testing::RecordingDialogs dialogs;
-    MainWindow w;
-};
+    seen += w.ip_address_byte_1.text() + "." + w.ip_address_byte_2.text() + "." +
+            w.ip_address_byte_3.text() + "." + w.ip_address_byte_4.text() + " " +
+            w.server_port.text() + " " + w.hostname.text() + "\n";
+    w.hostname.set_text("METER7");
+    return true;
+}
 
 // The network block the meter reports it was written, while the window's events run on.
 std::string network_report(MeterSimProcess& meter) {
@@ -104,10 +77,10 @@ std::string network_report(MeterSimProcess& meter) {
 std::string search_pick_and_update() {
     MeterSimProcess meter({"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state",
                            "0", "--password", "1234"});
-    WindowInNamespace window(meter);
+    testing::WindowInNamespace window(meter.port());
     MainWindow& w = window.w;
     std::string seen;
-    if (!window.pick_and_rename(seen)) return seen;
+    if (!pick_and_rename(w, seen)) return seen;
 
     w.update.click();
     if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) return seen + "no Form3";
@@ -127,10 +100,10 @@ std::string search_pick_and_update() {
 std::string update_without_a_timely_echo() {
     MeterSimProcess meter({"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state",
                            "1", "--delay", "16/360=3000"});
-    WindowInNamespace window(meter);
+    testing::WindowInNamespace window(meter.port());
     MainWindow& w = window.w;
     std::string seen;
-    if (!window.pick_and_rename(seen)) return seen;
+    if (!pick_and_rename(w, seen)) return seen;
 
     w.update.click();
     if (!run_events_until([&] { return w.error_in_scan.visible(); }, 5s)) {
@@ -149,10 +122,10 @@ std::string update_without_a_timely_echo() {
 std::string pick_and_update_around_a_stopped_meter() {
     MeterSimProcess meter(
         {"--bind", "0.0.0.0", "--discovery-port", "30303", "--password-state", "1"});
-    WindowInNamespace window(meter);
+    testing::WindowInNamespace window(meter.port());
     MainWindow& w = window.w;
     std::string seen;
-    if (!window.pick_and_rename(seen)) return seen;
+    if (!pick_and_rename(w, seen)) return seen;
 
     const auto press_while_down = [&](const std::function<void()>& press, const char* what) {
         meter.stop();
@@ -168,9 +141,9 @@ std::string pick_and_update_around_a_stopped_meter() {
     };
 
     press_while_down([&] { w.ListView2.item_click(1); }, "pick");
-    if (!window.pick_and_rename(seen)) return seen;
+    if (!pick_and_rename(w, seen)) return seen;
     press_while_down([&] { w.update.click(); }, "update");
-    if (!window.pick_and_rename(seen)) return seen;
+    if (!pick_and_rename(w, seen)) return seen;
     w.update.click();
     return seen + network_report(meter);
 }

@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,4 +163,103 @@ PrivateNetworkRun run_in_private_network(const std::function<std::string()>& bod
     }
     run.succeeded = code == succeeded_exit;
     return run;
+}
+
+namespace {
+
+constexpr const char* near_link = "near0";
+constexpr const char* far_link = "far0";
+constexpr const char* near_hardware_address = "02:00:00:00:09:01";
+constexpr const char* far_hardware_address = "02:00:00:00:09:02";
+
+void enter_namespace(int fd) {
+    if (::setns(fd, CLONE_NEWNET) != 0) {
+        throw std::runtime_error(std::string("setns: ") + std::strerror(errno));
+    }
+}
+
+int open_namespace(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw NamespaceRefused("open " + path + ": " + std::strerror(errno));
+    }
+    return fd;
+}
+
+}  // namespace
+
+FarNetwork::FarNetwork() {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) {
+        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
+    std::fflush(nullptr);
+    holder_ = ::fork();
+    if (holder_ == 0) {
+        // Lives in the far namespace until its parent ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const char made = ::unshare(CLONE_NEWNET) == 0 ? 1 : 0;
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], &made, 1);
+        while (true) ::pause();
+    }
+    ::close(ready[1]);
+    char made = 0;
+    const bool told = ::read(ready[0], &made, 1) == 1;
+    ::close(ready[0]);
+    if (holder_ < 0 || !told || made == 0) {
+        throw NamespaceRefused("no second network namespace");
+    }
+    near_namespace_ = open_namespace("/proc/thread-self/ns/net");
+    far_namespace_ = open_namespace("/proc/" + std::to_string(holder_) + "/ns/net");
+    try {
+        run_ip({"link", "add", near_link, "address", near_hardware_address, "type", "veth", "peer",
+                "name", far_link, "address", far_hardware_address, "netns",
+                std::to_string(holder_)});
+    } catch (const std::runtime_error& error) {
+        throw NamespaceRefused(error.what());
+    }
+    run_ip({"addr", "add", std::string(near_address) + "/24", "dev", near_link});
+    run_ip({"link", "set", near_link, "up"});
+    run_ip({"neigh", "replace", far_address, "lladdr", far_hardware_address, "dev", near_link,
+            "nud", "permanent"});
+    run_inside([] {
+        run_ip({"link", "set", "lo", "up"});
+        run_ip({"addr", "add", std::string(far_address) + "/24", "dev", far_link});
+        run_ip({"link", "set", far_link, "up"});
+        run_ip({"neigh", "replace", near_address, "lladdr", near_hardware_address, "dev", far_link,
+                "nud", "permanent"});
+    });
+}
+
+FarNetwork::~FarNetwork() {
+    if (holder_ > 0) {
+        ::kill(holder_, SIGKILL);
+        ::waitpid(holder_, nullptr, 0);
+    }
+    if (near_namespace_ >= 0) ::close(near_namespace_);
+    if (far_namespace_ >= 0) ::close(far_namespace_);
+}
+
+void FarNetwork::run_inside(const std::function<void()>& start) const {
+    enter_namespace(far_namespace_);
+    try {
+        start();
+    } catch (...) {
+        enter_namespace(near_namespace_);
+        throw;
+    }
+    enter_namespace(near_namespace_);
+}
+
+void FarNetwork::unplug() const {
+    run_inside([] { run_ip({"link", "set", far_link, "down"}); });
+}
+
+void FarNetwork::plug() const {
+    run_inside([] {
+        run_ip({"link", "set", far_link, "up"});
+        // Taking the link down forgot the address entry.
+        run_ip({"neigh", "replace", near_address, "lladdr", near_hardware_address, "dev", far_link,
+                "nud", "permanent"});
+    });
 }

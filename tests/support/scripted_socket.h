@@ -30,6 +30,11 @@ class ScriptedSocket : public Socket {
         connected = false;
         closed_untold = false;
     }
+    // A reset is a close too: `closes` counts every connection the program drops.
+    void reset() override {
+        close();
+        ++resets;
+    }
     // As on a real socket, TCP bytes go out only on a connection (or one being made); on one the
     // meter has closed unbeknown to the program they are lost.
     bool send(std::span<const std::uint8_t> bytes) override {
@@ -66,6 +71,7 @@ class ScriptedSocket : public Socket {
     int remote_port = 0;
     int connects = 0;
     int closes = 0;
+    int resets = 0;
     bool connected = false;
     bool fail_sends = false;
     bool closed_untold = false;

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assignable/mapping_rows.h"
+#include "qt_window_fixture.h"
+#include "support/meter_sim_process.h"
+#include "support/private_network.h"
+#include "window_in_namespace.h"
+
+namespace tarvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::run_events_until;
+using testing::WindowInNamespace;
+
+constexpr int system_current = 3;
+// The link comes back soon after the failure is said, while the kernel would still be sending
+// the lost frame again ...
+constexpr auto link_back_after_failure = 700ms;
+// ... and it would have done so by now: its waits between tries double from 200 ms, and the
+// first try after the link is back comes within 1.6 s.
+constexpr auto time_for_a_late_frame = 3500ms;
+
+// The meter, a one-client meter as the real one, on the far side of a cable that is unplugged
+// while a write goes out.
+class MeterBeyondACable {
+  public:
+    MeterBeyondACable() {
+        far_.run_inside([this] {
+            meter_.emplace(
+                std::vector<std::string>{"--bind", FarNetwork::far_address, "--no-discovery"});
+        });
+        window_.emplace(meter_->port());
+        w().txtHost.set_text(FarNetwork::far_address);
+    }
+
+    MainWindow& w() { return window_->w; }
+
+    // Presses, and says what the page then showed: `outcome` once it holds, or the message box.
+    std::string press(const std::function<void()>& press,
+                      const std::function<std::optional<std::string>()>& outcome) {
+        window_->dialogs.shown.clear();
+        press();
+        std::optional<std::string> seen;
+        run_events_until(
+            [&] {
+                seen = outcome();
+                if (!seen && !window_->dialogs.shown.empty()) {
+                    seen = window_->dialogs.shown.front().caption + ": " +
+                           window_->dialogs.shown.front().text;
+                }
+                return seen.has_value();
+            },
+            5s);
+        return seen.value_or("nothing said");
+    }
+
+    // The press goes out with the cable unplugged; once it is said to have failed, the cable is
+    // plugged in again and the late frame, if any, given time to arrive.
+    std::string press_while_unplugged(const std::function<void()>& press_it,
+                                      const std::function<std::optional<std::string>()>& outcome) {
+        far_.unplug();
+        const std::string seen = press(press_it, outcome);
+        run_events_until([] { return false; }, link_back_after_failure);
+        far_.plug();
+        run_events_until([] { return false; }, time_for_a_late_frame);
+        return seen;
+    }
+
+  private:
+    FarNetwork far_;
+    std::optional<MeterSimProcess> meter_;
+    std::optional<WindowInNamespace> window_;
+};
+
+std::string tab0_write_said_to_have_failed() {
+    MeterBeyondACable cable;
+    MainWindow& w = cable.w();
+    w.SSTab1.set_tab(tab_read_write_4x);
+    // A failure enters the page again, which leaves no parameter chosen.
+    const auto write = [&w](const char* value) {
+        return [&w, value] {
+            w.Combo1.set_list_index(system_current);
+            w.write_select.set_value(true);
+            w.enter_4x_value.set_text(value);
+            w.SEND.click();
+        };
+    };
+    const auto read = [&w] {
+        w.Combo1.set_list_index(system_current);
+        w.read_select.set_value(true);
+        w.enter_4x_value.set_text("");
+        w.SEND.click();
+    };
+    const auto result = [&w]() -> std::optional<std::string> {
+        if (w.transaction.text() != "Successful transaction") return std::nullopt;
+        return w.read_select.value() ? w.enter_4x_value.text() : w.transaction.text();
+    };
+
+    std::string seen = "write 5: " + cable.press(write("5"), result) + "\n";
+    seen += "write 111 unplugged: " + cable.press_while_unplugged(write("111"), result) + "\n";
+    seen += "read: " + cable.press(read, result) + "\n";
+    seen += "write 222: " + cable.press(write("222"), result) + "\n";
+    return seen + "read: " + cable.press(read, result);
+}
+
+std::string tab3_write_said_to_have_failed() {
+    MeterBeyondACable cable;
+    MainWindow& w = cable.w();
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
+    // Assigns catalogue entries `first` and `first` + 1 to the first two registers.
+    const auto write = [&w](int first) {
+        return [&w, first] {
+            row_check_box(w, 1).set_value(1);
+            row_selector(w, 1).set_list_index(first);
+            row_check_box(w, 2).set_value(1);
+            row_selector(w, 2).set_list_index(first + 1);
+            w.write.click();
+        };
+    };
+    const auto written = [&w]() -> std::optional<std::string> {
+        if (row_check_box(w, 1).value() != 0) return std::nullopt;
+        return "confirmed";
+    };
+    const auto read = [&w] {
+        row_selector(w, 1).set_list_index(-1);
+        w.read.click();
+    };
+    const auto first_register = [&w]() -> std::optional<std::string> {
+        if (row_selector(w, 1).list_index() == -1) return std::nullopt;
+        return row_selector(w, 1).text();
+    };
+
+    std::string seen = "write: " + cable.press(write(3), written) + "\n";
+    seen += "write unplugged: " + cable.press_while_unplugged(write(10), written) + "\n";
+    seen += "read: " + cable.press(read, first_register) + "\n";
+    seen += "write: " + cable.press(write(19), written) + "\n";
+    return seen + "read: " + cable.press(read, first_register);
+}
+
+void expect_run(const std::function<std::string()>& body, const std::string& expected) {
+    const auto run = run_in_private_network(body);
+    if (run.refused) GTEST_SKIP() << "no private network with a second namespace: " << *run.refused;
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(run.output, expected);
+}
+
+// The kernel keeps a frame the link lost and sends it again once the link is back: a write the
+// page gave up on would be applied then, over whatever was written meanwhile.
+TEST(LostLinkAgainstSimulator, ATab0WriteSaidToHaveFailedNeverReachesTheMeter) {
+    expect_run(tab0_write_said_to_have_failed,
+               "write 5: Successful transaction\n"
+               "write 111 unplugged: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "read: 5\n"
+               "write 222: Successful transaction\n"
+               "read: 222");
+}
+
+TEST(LostLinkAgainstSimulator, ATab3WriteSaidToHaveFailedNeverReachesTheMeter) {
+    expect_run(tab3_write_said_to_have_failed,
+               "write: confirmed\n"
+               "write unplugged: User Assignable Registers: DEVICE DISCONNECTED\n"
+               "read: Current 1 - 0x0006\n"
+               "write: confirmed\n"
+               "read: Phase Angle 2 - 0x0026");
+}
+
+}  // namespace
+}  // namespace tarvik
