@@ -63,11 +63,9 @@ TEST(AbandonedTemporaries, TheNextSaveIntoTheFolderRemovesThemAndNoOtherFile) {
         "log.xls.Ab12Cd.tarvik-saving", ".log.xls.Ab12Cd",        ".log.xls.swp",
         ".log.xls.tarvik-saving",       "..Ab12Cd.tarvik-saving", ".log.xls.Ab-2Cd.tarvik-saving",
         ".log.xls.Ab12C.tarvik-saving", ".tarvik-saving"};
-    for (const std::string& name : others) std::ofstream(folder / name) << "another program's";
-
     save_killed_midway(folder / "log.xls");
-    ASSERT_EQ(names_in(folder.path()).size(), others.size() + 1)
-        << "a save cut short leaves its file";
+    ASSERT_EQ(names_in(folder.path()).size(), 1u) << "a save cut short leaves its file";
+    for (const std::string& name : others) std::ofstream(folder / name) << "another program's";
 
     Workbook book;
     book.save_as_new(folder / "next.xls");
@@ -103,6 +101,10 @@ TEST(AbandonedTemporaries, ASaveUnderWayIsNeverTouchedAndALaterSaveRemovesThem) 
 // removing abandoned temporaries from the folder meanwhile must neither take it for one nor
 // remove the save's own temporary file.
 enum class Naming { by_exchange, moving_aside };
+
+void PrintTo(Naming naming, std::ostream* out) {
+    *out << (naming == Naming::by_exchange ? "by exchange" : "moving aside");
+}
 
 class HandBack : public ::testing::TestWithParam<Naming> {};
 
@@ -176,7 +178,10 @@ TEST(FolderLockedByAnotherProgram, TheSaveStillTakesPlace) {
 
     Workbook book;
     book.worksheet(1).set_text("A1", "saved");
+    // A save that waited for good would hold the test up for good: the alarm ends it instead.
+    ::alarm(10);
     book.save_as_new(folder / "log.xls");
+    ::alarm(0);
     ::close(locked);
 
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"log.xls"});

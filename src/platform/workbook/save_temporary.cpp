@@ -127,7 +127,7 @@ void remove_abandoned_temporaries(const std::filesystem::path& folder) {
         if (is_temporary_name(entry.path().filename().string())) found.push_back(entry.path());
     }
     if (found.empty()) return;
-    // Held, no save has a name in flight here, and none can start one until the files are gone.
+    // While this holds it, no save here has a name in flight, and none can start one.
     const FolderLock lock(folder, FolderLock::Use::removing_abandoned);
     if (!lock.held()) return;
     for (const std::filesystem::path& name : found) {

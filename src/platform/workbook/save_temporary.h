@@ -12,8 +12,9 @@ namespace tarvik::workbook {
 // ".<target name>.<six letters or digits>.tarvik-saving". From before it is made until the save
 // is done with its name, the save holds the folder's lock shared, so the removal of abandoned
 // ones never runs meanwhile, in this program or in another copy of it; a save cut short (killed,
-// the power lost) lets go of it with its process. The save also holds a lock on the file itself,
-// which keeps it from a removal where the folder's lock could not be had.
+// the power lost) lets go of the lock with its process, and the next save removes what it left.
+// The save also holds a lock on the file itself, which keeps it from a removal where the
+// folder's lock could not be had.
 class SaveTemporary {
   public:
     // Makes a new, empty, locked one beside a target named `target_name` in `folder`. path() is
