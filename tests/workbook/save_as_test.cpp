@@ -36,6 +36,11 @@ std::set<std::string> names_in(const std::filesystem::path& folder) {
     return names;
 }
 
+std::string text_of(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string text_of_a1(const std::filesystem::path& file) {
     const XlsBook read = read_xls(file);
     const XlsCell* cell = read.find(0, "A1");
@@ -174,8 +179,7 @@ TEST_F(SaveAs, AsNewTakesTheNextNameWhenTheFileAppearsWhileSaving) {
         [&](int attempt) { return attempt == 0 ? file : folder_ / "log_1.xls"; });
 
     EXPECT_EQ(taken.path, folder_ / "log_1.xls");
-    std::ifstream theirs(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+    EXPECT_EQ(text_of(file), "theirs");
 }
 
 // A log file must be readable by whoever any other file of its user's is readable by.
@@ -235,8 +239,7 @@ TEST_P(SaveOver, ReplacesOnlyTheFileAnEarlierSaveWrote) {
     EXPECT_EQ(second.path, folder_ / GetParam().saved_as);
     EXPECT_EQ(text_of_a1(second.path), "second save");
     if (GetParam().meanwhile == Meanwhile::replaced_by_another_file) {
-        std::ifstream theirs(file);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+        EXPECT_EQ(text_of(file), "theirs");
     }
     EXPECT_EQ(names_in(folder_.path()).size(),
               GetParam().meanwhile == Meanwhile::replaced_by_another_file ? 2u : 1u);
@@ -268,13 +271,7 @@ void PrintTo(const RaceCase& c, std::ostream* out) {
 }
 
 class ReplacingOwnFile : public SaveAs,
-                         public ::testing::WithParamInterface<std::tuple<RaceCase, Naming>> {
-  protected:
-    static std::string text_of(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-};
+                         public ::testing::WithParamInterface<std::tuple<RaceCase, Naming>> {};
 
 TEST_P(ReplacingOwnFile, ReplacesOnlyTheFileAnEarlierSaveWroteWhateverTheMoment) {
     const auto& [race, naming] = GetParam();
@@ -326,6 +323,79 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(test.param).name) +
                (std::get<1>(test.param) == Naming::by_exchange ? "ByExchange" : "MovingAside");
     });
+
+// Another program's file taken from the log's name on the way cannot have it back: it takes the
+// first free name beside it, never staying under a hidden one, where it would be lost to the
+// user and, under the save's temporary name, to the next save's removal of abandoned temporaries.
+struct HandBackFailure {
+    const char* name;
+    Naming naming;
+    // Done while that file is away from its name, so that giving it back fails.
+    void (*meanwhile)(const TemporaryFolder& folder);
+    const char* why;
+    const char* other_file_now;
+    std::set<std::string> names_after;
+};
+
+void PrintTo(const HandBackFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HandBackFailing : public SaveAs, public ::testing::WithParamInterface<HandBackFailure> {};
+
+TEST_P(HandBackFailing, LeavesTheOtherFileUnderAVisibleNameAndSaysWhere) {
+    const HandBackFailure& failure = GetParam();
+    const std::filesystem::path file = folder_ / "log.xls";
+    const std::filesystem::path now = folder_ / failure.other_file_now;
+    std::ofstream(file) << "theirs";
+    const auto numbered = [&](int attempt) {
+        return attempt == 0 ? file : folder_ / ("log_" + std::to_string(attempt) + ".xls");
+    };
+    const FileIdentity long_gone{};
+    try {
+        AtomicFile saving(file);
+        saving.stream() << "second save";
+        saving.without_exchange = failure.naming == Naming::moving_aside;
+        saving.before_handing_back = [&] { failure.meanwhile(folder_); };
+        saving.commit_replacing(long_gone, numbered);
+        ADD_FAILURE() << "the save must fail";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(error.what(), "cannot save " + file.string() + ": another program's file took " +
+                                    file.string() + " meanwhile and could not be given it back (" +
+                                    failure.why + "); that file is now " + now.string());
+    }
+    remove_abandoned_temporaries(folder_.path());
+
+    EXPECT_EQ(text_of(now), "theirs");
+    EXPECT_EQ(names_in(folder_.path()), failure.names_after);
+}
+
+// Whoever holds the log's new file under the name renames it: there is nothing to exchange with.
+void rename_the_logs_file(const TemporaryFolder& folder) {
+    std::filesystem::rename(folder / "log.xls", folder / "moved.xls");
+}
+
+void put_a_third_programs_file_under_the_name(const TemporaryFolder& folder) {
+    std::ofstream(folder / "log.xls") << "a third program's";
+}
+
+const HandBackFailure hand_back_failures[] = {
+    {"TheLogsFileRenamedByExchange",
+     Naming::by_exchange,
+     rename_the_logs_file,
+     "No such file or directory",
+     "log.xls",
+     {"log.xls", "moved.xls"}},
+    {"AThirdFileUnderTheNameMovingAside",
+     Naming::moving_aside,
+     put_a_third_programs_file_under_the_name,
+     "File exists",
+     "log_1.xls",
+     {"log.xls", "log_1.xls"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandBackFailing, ::testing::ValuesIn(hand_back_failures),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tarvik::workbook

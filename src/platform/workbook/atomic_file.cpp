@@ -106,7 +106,7 @@ void AtomicFile::finish_writing() {
 }
 
 SavedFile AtomicFile::named(const std::filesystem::path& name) {
-    temporary_->named();
+    temporary_->let_go();
     return {name, identity_};
 }
 
@@ -145,19 +145,12 @@ SavedFile AtomicFile::commit_replacing(const FileIdentity& own, const Candidate&
 
 // The file has exchanged names with the file that had the name, now under the temporary name.
 SavedFile AtomicFile::keep_if_own(const FileIdentity& own, const Candidate& candidate) {
-    const std::filesystem::path name = candidate(0);
     const std::filesystem::path swapped_out = temporary_->path();
     if (identity_of(swapped_out) == own) {
         ::unlink(swapped_out.c_str());
-        return named(name);
+        return named(candidate(0));
     }
-    if (!exchange_names(swapped_out, name)) {
-        const std::string reason = last_system_error();
-        // The temporary name holds the other file now: it must not be removed with it.
-        named(name);
-        fail("cannot give " + name.string() + " back to the file that had it, now " +
-             swapped_out.string() + ": " + reason);
-    }
+    hand_back(swapped_out, HandBack::by_exchange, candidate);
     return name_without_replacing(candidate);
 }
 
@@ -176,10 +169,7 @@ SavedFile AtomicFile::replace_moving_aside(const FileIdentity& own, const Candid
         fail("cannot move " + name.string() + " aside: " + last_system_error());
     }
     if (identity_of(aside) != own) {
-        if (!rename_without_replacing(aside, name)) {
-            fail("cannot give " + name.string() + " back to the file that had it, now " +
-                 aside.string() + ": " + last_system_error());
-        }
+        hand_back(aside, HandBack::by_rename, candidate);
         return name_without_replacing(candidate);
     }
     try {
@@ -190,6 +180,35 @@ SavedFile AtomicFile::replace_moving_aside(const FileIdentity& own, const Candid
         rename_without_replacing(aside, name);
         throw;
     }
+}
+
+// Gives another program's file, `away` from its name under a hidden one, its name back. When
+// that fails, a hidden name is no place to leave it: no one would find it there, and under the
+// temporary name the removal of abandoned temporaries would take it for one once the save is
+// over. It takes the first free candidate instead, and the save fails, saying where it went.
+void AtomicFile::hand_back(const std::filesystem::path& away, HandBack how,
+                           const Candidate& candidate) {
+    const std::filesystem::path name = candidate(0);
+    if (before_handing_back) before_handing_back();
+    if (how == HandBack::by_exchange ? exchange_names(away, name)
+                                     : rename_without_replacing(away, name)) {
+        return;
+    }
+    const std::string failure = "another program's file took " + name.string() +
+                                " meanwhile and could not be given it back (" +
+                                last_system_error() + ")";
+    std::string now_where = "; that file is left as " + away.string();
+    for (int attempt = 0; attempt < max_candidates; ++attempt) {
+        const std::filesystem::path free_name = candidate(attempt);
+        if (rename_without_replacing(away, free_name)) {
+            now_where = "; that file is now " + free_name.string();
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    // The temporary name leads to the other file, or to none: it is no longer the save's to remove.
+    if (how == HandBack::by_exchange) temporary_->let_go();
+    fail(failure + now_where);
 }
 
 void AtomicFile::fail(const std::string& reason) const {

@@ -42,7 +42,7 @@ struct SavedFile {
 // disk, so a crash leaves the old file or the new one, never half of one. The file gets the
 // permissions of any new file (0666 less the umask). Dropped without a commit, it removes the
 // temporary file; the temporary files that saves cut short left in the folder are removed when
-// it is made.
+// it is made, unless a save into the folder is under way then.
 class AtomicFile {
   public:
     // Throws SaveError when the folder does not exist or the temporary file cannot be created.
@@ -64,19 +64,26 @@ class AtomicFile {
     // Replaces candidate(0) while it is still the file `own`, an earlier save's, in one step
     // with the test of what it is, so another program's file put under the name at any moment
     // is never replaced; when another file has the name, or none has, names the file as
-    // commit_without_replacing does.
+    // commit_without_replacing does. Another program's file taken from the name on the way is
+    // given it back; when that fails, it takes the first free candidate and the save fails
+    // saying where it is, so it is never left under a hidden name.
     SavedFile commit_replacing(const FileIdentity& own, const Candidate& candidate);
 
-    // Test seams: runs once the file is on disk, right before it takes its name; and names it as
-    // on a file system that cannot exchange two names.
+    // Test seams: runs once the file is on disk, right before it takes its name; names it as on
+    // a file system that cannot exchange two names; and runs while another program's file is
+    // away from its name, right before it is given it back.
     std::function<void()> before_naming;
     bool without_exchange = false;
+    std::function<void()> before_handing_back;
 
   private:
+    enum class HandBack { by_exchange, by_rename };
+
     void finish_writing();
     SavedFile name_without_replacing(const Candidate& candidate);
     SavedFile keep_if_own(const FileIdentity& own, const Candidate& candidate);
     SavedFile replace_moving_aside(const FileIdentity& own, const Candidate& candidate);
+    void hand_back(const std::filesystem::path& away, HandBack how, const Candidate& candidate);
     SavedFile named(const std::filesystem::path& name);
     [[noreturn]] void fail(const std::string& reason) const;
 

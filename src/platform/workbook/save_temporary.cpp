@@ -5,16 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace tarvik::workbook {
 
 namespace {
 
 constexpr int max_temporary_names = 100;
-constexpr const char* temporary_suffix = ".tarvik-saving";
+constexpr std::string_view temporary_suffix = ".tarvik-saving";
+constexpr std::size_t random_letters = 6;
 
 // Six letters or digits, as mkstemp puts in a temporary name.
 std::string random_suffix() {
@@ -22,7 +26,7 @@ std::string random_suffix() {
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    std::string suffix(6, ' ');
+    std::string suffix(random_letters, ' ');
     for (char& letter : suffix) letter = letters[pick(random)];
     return suffix;
 }
@@ -35,8 +39,26 @@ bool name_leads_to(int descriptor, const std::filesystem::path& name) {
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-bool is_temporary_name(const std::string& name) {
-    return name.starts_with('.') && name.ends_with(temporary_suffix);
+bool is_letter_or_digit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// ".<target name>.<six letters or digits>.tarvik-saving", as a save names one, and no other.
+bool is_temporary_name(std::string_view name) {
+    const std::size_t tail = random_letters + temporary_suffix.size();
+    if (!name.starts_with('.') || !name.ends_with(temporary_suffix)) return false;
+    if (name.size() < tail + 3) return false;
+    const std::size_t letters = name.size() - tail;
+    return name[letters - 1] == '.' &&
+           std::all_of(name.begin() + letters, name.begin() + letters + random_letters,
+                       is_letter_or_digit);
+}
+
+// Abandoned: a regular file no save holds, still under the name it was found by.
+bool is_abandoned(int descriptor, const std::filesystem::path& name) {
+    struct stat status {};
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+           ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && name_leads_to(descriptor, name);
 }
 
 // A lock no one else holds; false where another holds it. Where the file system keeps no locks
@@ -64,16 +86,18 @@ std::filesystem::path create_unique_file(const std::filesystem::path& folder,
     return {};
 }
 
-SaveTemporary::SaveTemporary(const std::filesystem::path& folder, const std::string& target_name) {
+SaveTemporary::SaveTemporary(const std::filesystem::path& folder, const std::string& target_name)
+    : folder_lock_(std::in_place, folder, FolderLock::Use::saving) {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
         const std::filesystem::path name =
-            folder / ("." + target_name + "." + random_suffix() + temporary_suffix);
+            folder / ("." + target_name + "." + random_suffix() + std::string(temporary_suffix));
         const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0) {
             if (errno == EEXIST) continue;
             return;
         }
-        // Between the making and the lock, another save may have taken it for abandoned.
+        // Where the folder's lock could not be had, another save may have taken it for
+        // abandoned between the making and the lock.
         if (lock_for_this_save(descriptor) && name_leads_to(descriptor, name)) {
             path_ = name;
             lock_ = descriptor;
@@ -86,27 +110,30 @@ SaveTemporary::SaveTemporary(const std::filesystem::path& folder, const std::str
 
 SaveTemporary::~SaveTemporary() {
     if (!path_.empty()) ::unlink(path_.c_str());
-    release();
+    let_go();
 }
 
-void SaveTemporary::release() {
+void SaveTemporary::let_go() {
     path_.clear();
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
+    folder_lock_.reset();
 }
 
 void remove_abandoned_temporaries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::filesystem::path& name = entry.path();
-        if (!is_temporary_name(name.filename().string())) continue;
+        if (is_temporary_name(entry.path().filename().string())) found.push_back(entry.path());
+    }
+    if (found.empty()) return;
+    // While this holds it, no save here has a name in flight, and none can start one.
+    const FolderLock lock(folder, FolderLock::Use::removing_abandoned);
+    if (!lock.held()) return;
+    for (const std::filesystem::path& name : found) {
         const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (descriptor < 0) continue;
-        struct stat status {};
-        if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-            ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && name_leads_to(descriptor, name)) {
-            ::unlink(name.c_str());
-        }
+        if (is_abandoned(descriptor, name)) ::unlink(name.c_str());
         ::close(descriptor);
     }
 }
