@@ -151,14 +151,6 @@ void keep_log_files(MainWindow& w) {
     stop_tick_when_idle(w);
 }
 
-void finish_running_saves(MainWindow& w) {
-    while (saves_running(w)) {
-        take_in_saves(w, FailureTold::now);
-        // A log closed while they ran is saved at once.
-        if (w.log.seconds_to_next_save <= 0) start_saves(w);
-    }
-}
-
 void keep_closed_log(MainWindow& w, ClosedLog log) {
     w.log.closed_logs.push_back(std::move(log));
     w.log.open_log_file = {};
