@@ -23,7 +23,6 @@
 #include "assignable/parameter_catalogue.h"
 #include "bench_measures.h"
 #include "connection/window_events.h"
-#include "log/log_file_keeping.h"
 #include "log/log_workbook.h"
 #include "log/scan_rows.h"
 #include "platform/workbook/workbook.h"
@@ -32,6 +31,7 @@
 #include "qt/qt_socket.h"
 #include "support/meter_sim_process.h"
 #include "support/recording_dialogs.h"
+#include "support/running_saves.h"
 #include "tables/parameter_table.h"
 #include "tables/read_only_3x_table.h"
 #include "window/main_window.h"
@@ -183,7 +183,7 @@ void measure(const Scenario& scenario, int phase_seconds, const std::filesystem:
     });
     const double closing_stall_ms = probe.stop_ms();
     const bool closed_in_phase = w.log.closed_logs.empty();
-    finish_running_saves(w);
+    testing::finish_running_saves(w);
 
     std::printf("%s polling meter-sim, the open log holding an hour (%d rows) and more:\n",
                 scenario.name, hour_rows);

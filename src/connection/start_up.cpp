@@ -109,8 +109,7 @@ void Form_Load(MainWindow& w) {
 }
 
 void Form_Unload(MainWindow& w, int& cancel) {
-    const std::string& location = w.excel_address.text();
-    if (!location.empty() && location != log_folder_text(w)) {
+    if (location_given(w, w.excel_address.text())) {
         close_log_at_exit(w);
     } else {
         if (w.polling.log_started) refuse_close(w, cancel);

@@ -7,6 +7,7 @@
 
 #include "log/log_file_plans.h"
 #include "log/log_file_save.h"
+#include "log/log_location.h"
 #include "log/log_save_messages.h"
 #include "platform/workbook/workbook.h"
 #include "window/main_window.h"
@@ -30,13 +31,17 @@ bool saves_running(const MainWindow& w) {
     return w.log.saves_in_flight.outcomes.valid();
 }
 
-// A save put the last log opened, open or just closed, under another name than the one the
-// "Location:" box shows for it: the box shows where it is. A name typed there for the next log
-// stays; whether CONNECT keeps the box's name, and the status box, stay as they were.
+// A save put the last log opened, open or just closed, elsewhere than the "Location:" box says
+// (its name was taken, its folder could not take it, or the box named a folder): the box shows
+// where it is. A box left empty or holding the log folder alone stays so, for closing the window
+// to ask for a name; so does a name typed there for the next log. Whether CONNECT keeps the
+// box's name, and the status box, stay as they were.
 void show_where_the_log_is(MainWindow& w, const LogFile& file) {
-    const auto named = named_log_path(w, w.log.log_location);
-    if (file.number != w.log.logs_opened || !named || !file.saved) return;
-    if (*named == file.saved->path || w.excel_address.text() != w.log.log_location) return;
+    if (file.number != w.log.logs_opened || !file.saved) return;
+    if (w.excel_address.text() != w.log.log_location || !location_given(w, w.log.log_location)) {
+        return;
+    }
+    if (named_log_path(w, w.log.log_location) == file.saved->path) return;
     const bool name_kept = w.log.log_name_edited;
     const bool status_shown = w.ipaddress_check_for_3x.visible();
     w.log.log_location = file.saved->path.string();
@@ -144,14 +149,6 @@ void keep_log_files(MainWindow& w) {
     // Saves that take longer than the interval put the next off until they have finished.
     if (--w.log.seconds_to_next_save <= 0 && !saves_running(w)) start_saves(w);
     stop_tick_when_idle(w);
-}
-
-void finish_running_saves(MainWindow& w) {
-    while (saves_running(w)) {
-        take_in_saves(w, FailureTold::now);
-        // A log closed while they ran is saved at once.
-        if (w.log.seconds_to_next_save <= 0) start_saves(w);
-    }
 }
 
 void keep_closed_log(MainWindow& w, ClosedLog log) {

@@ -15,10 +15,6 @@ void start_keeping_log_file(MainWindow& w);
 // when they are due, those of the closed logs included.
 void keep_log_files(MainWindow& w);
 
-// Waits for the saves running on the save thread, and for that of a log closed meanwhile, and
-// takes them in, telling the user what became of each.
-void finish_running_saves(MainWindow& w);
-
 // The open log has closed: its last save starts on the save thread at once, or as soon as the
 // saves running have been taken in. Until a save of it succeeds it stays in memory and is saved
 // again every minute.

@@ -16,7 +16,7 @@ std::optional<std::filesystem::path> opened_name(const MainWindow& w) {
 }  // namespace
 
 std::optional<std::filesystem::path> named_log_path(const MainWindow& w, const std::string& text) {
-    if (text.empty() || text == log_folder_text(w)) return std::nullopt;
+    if (!location_given(w, text)) return std::nullopt;
     std::filesystem::path path(text);
     if (path.is_relative()) path = w.log_folder / path;
     std::error_code ignored;

@@ -10,6 +10,10 @@ std::string log_folder_text(const MainWindow& w) {
     return (w.log_folder / "").string();
 }
 
+bool location_given(const MainWindow& w, const std::string& text) {
+    return !text.empty() && text != log_folder_text(w);
+}
+
 std::string log_file_name(const MainWindow& w) {
     const LocalDateTime now = w.clock.now();
     char name[32];

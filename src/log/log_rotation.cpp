@@ -72,16 +72,10 @@ void scan_end_rotation(MainWindow& w) {
 }
 
 void start_day_workbook(MainWindow& w) {
-    const LocalDateTime now = w.clock.now();
-    const LogDay today{now.year, now.month, now.day};
-    if (!w.log.log_day) {
-        w.log.log_day = today;
-    } else if (*w.log.log_day != today && !w.log.log_rollover_guard) {
-        swap_log_workbook(w, 0, settle_after_logging_ms);
-        w.log.log_day = today;
-        // The day's workbook is new: an hourly rotation still due would leave it empty.
-        w.log.rotation_requested = false;
-    }
+    if (w.log.log_day == LogDay::of(w.clock.now()) || w.log.log_rollover_guard) return;
+    swap_log_workbook(w, 0, settle_after_logging_ms);
+    // The day's workbook is new: an hourly rotation still due would leave it empty.
+    w.log.rotation_requested = false;
 }
 
 }  // namespace tarvik

@@ -15,9 +15,9 @@ void end_rotation_settle(MainWindow& w);
 // The hourly rotation at the end of a scan, once its last parameter has been logged.
 void scan_end_rotation(MainWindow& w);
 
-// Runs before the rows of each call of the log: a row logged on another day than the open
-// workbook's rows starts that day's workbook, in its row 1, unless a workbook has just been
-// started. A workbook opened just before midnight whose first row comes after it is that day's.
+// Runs before the rows of each call of the log: a row logged on another day than the one the
+// open workbook was opened on starts that day's workbook, in its row 1, unless a workbook has
+// just been started.
 void start_day_workbook(MainWindow& w);
 
 }  // namespace tarvik

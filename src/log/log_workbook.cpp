@@ -49,7 +49,7 @@ void open_log_workbook(MainWindow& w) {
     w.log.query_number = 1;
     w.log.log_closed = false;
     w.log.log_location = w.excel_address.text();
-    w.log.log_day.reset();
+    w.log.log_day = LogDay::of(w.clock.now());
     std::error_code ignored;
     std::filesystem::create_directories(w.log_folder, ignored);
     start_keeping_log_file(w);

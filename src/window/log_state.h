@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/scheduler.h"
 #include "platform/timer.h"
 #include "platform/workbook/atomic_file.h"
@@ -79,11 +80,12 @@ struct SavesInFlight {
     std::size_t open_log_writes = 0;
 };
 
-// A calendar day, that of the rows of a workbook.
+// A calendar day: the one a workbook was opened on.
 struct LogDay {
     int year = 0;
     int month = 0;
     int day = 0;
+    static LogDay of(const LocalDateTime& when) { return {when.year, when.month, when.day}; }
     friend bool operator==(const LogDay&, const LogDay&) = default;
 };
 
@@ -112,8 +114,9 @@ struct LogState {
     bool log_name_edited = false;
     bool log_workbook_needed = false;
     bool log_rollover_guard = false;
-    // The day of the rows the open workbook holds, from its first row on.
-    std::optional<LogDay> log_day;
+    // The day the open workbook was opened on, which its generated name carries: a row of a
+    // later day goes to a workbook of its own day.
+    LogDay log_day;
     std::uint8_t hour_tick_count = 0;
     bool rotation_requested = false;
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "log/log_file_keeping.h"
 #include "polling_fixture.h"
 #include "support/logged_scans.h"
 #include "support/logged_values.h"
+#include "support/running_saves.h"
 #include "support/xls_read_back.h"
 #include "window/main_window.h"
 #include "window/status_texts.h"
@@ -20,13 +20,13 @@ constexpr Rgb lamp_off{255, 255, 255};
 class ConnectionBar : public testing::PollingFixture {
   protected:
     bool any_log_file() {
-        finish_running_saves(w);
+        testing::finish_running_saves(w);
         const auto folder = log_folder / "TARVIK_LOG_FILES";
         return std::filesystem::exists(folder) && !std::filesystem::is_empty(folder);
     }
 
     testing::XlsBook read_log(const std::filesystem::path& file) {
-        finish_running_saves(w);
+        testing::finish_running_saves(w);
         return testing::read_xls(file);
     }
 };

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "log/log_file_keeping.h"
 #include "modbus/transaction_numbering.h"
 #include "polling_fixture.h"
 #include "support/logged_scans.h"
+#include "support/running_saves.h"
 #include "support/xls_read_back.h"
 #include "window/main_window.h"
 
@@ -20,7 +20,7 @@ constexpr const char* end_block_title = "Connection Termination Timing";
 class TabSwitching : public testing::PollingFixture {
   protected:
     testing::XlsBook read_log(const std::filesystem::path& file) {
-        finish_running_saves(w);
+        testing::finish_running_saves(w);
         return testing::read_xls(file);
     }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "log/log_file_keeping.h"
 #include "qt_window_fixture.h"
 #include "support/logged_values.h"
 #include "support/meter_sim_process.h"
+#include "support/running_saves.h"
 #include "support/xls_read_back.h"
 
 namespace tarvik {
@@ -80,7 +80,7 @@ TEST_P(RepeatedRepliesAgainstSimulator, EveryValueShownAndLoggedIsThatOfItsOwnRe
     EXPECT_EQ(tab1_cells_reading_their_register(), 271);
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << w.ipaddress_check_for_3x.text();
     w.cmdConnect.click();
-    finish_running_saves(w);
+    testing::finish_running_saves(w);
 
     const testing::LoggedValues logged = testing::tab1_logged_values(testing::read_xls(log));
     EXPECT_GE(logged.values, 271);

@@ -183,11 +183,14 @@ TEST_F(LogDestination, ARelativeNameIsSavedInTheLogFolder) {
     EXPECT_TRUE(log_messages().empty());
 }
 
-enum class GivenLocation { empty, log_folder, a_folder };
+enum class GivenLocation { empty, log_folder, a_folder, a_folder_with_its_separator };
 
 struct NoNameCase {
     const char* name;
     GivenLocation location;
+    // A typed folder is not where the log went: the box shows where it did. Nothing, or the log
+    // folder alone, stays, for closing the window to ask for a name.
+    bool shows_where_it_went;
 };
 
 void PrintTo(const NoNameCase& c, std::ostream* out) {
@@ -197,7 +200,7 @@ void PrintTo(const NoNameCase& c, std::ostream* out) {
 class WithoutAName : public LogDestination, public ::testing::WithParamInterface<NoNameCase> {
   protected:
     // What the user leaves in the box.
-    void give_location() {
+    std::string give_location() {
         switch (GetParam().location) {
             case GivenLocation::empty:
                 w.excel_address.set_text("site.xls");
@@ -209,12 +212,16 @@ class WithoutAName : public LogDestination, public ::testing::WithParamInterface
             case GivenLocation::a_folder:
                 w.excel_address.set_text(log_folder.string());
                 break;
+            case GivenLocation::a_folder_with_its_separator:
+                w.excel_address.set_text(log_folder.string() + "/");
+                break;
         }
+        return w.excel_address.text();
     }
 };
 
 TEST_P(WithoutAName, TheLogGoesUnderItsOpeningTimeInTheLogFolderAndTheUserIsToldAtItsFirstSave) {
-    give_location();
+    const std::string given = give_location();
     connect();
     run_meter(2000);
     wait_for_saves();
@@ -223,17 +230,22 @@ TEST_P(WithoutAName, TheLogGoesUnderItsOpeningTimeInTheLogFolderAndTheUserIsTold
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("no file name"));
     EXPECT_TRUE(told(saved.string()));
+    const std::string shown = GetParam().shows_where_it_went ? saved.string() : given;
+    EXPECT_EQ(w.excel_address.text(), shown);
     disconnect();
+    EXPECT_EQ(w.excel_address.text(), shown);
     EXPECT_EQ(read_log(saved).row(0, 10), first_value);
     EXPECT_EQ(log_messages().size(), 1u) << "the close saves over the file the user was told of";
 }
 
-INSTANTIATE_TEST_SUITE_P(NoName, WithoutAName,
-                         ::testing::Values(NoNameCase{"EmptyBox", GivenLocation::empty},
-                                           NoNameCase{"OnlyTheLogFolder",
-                                                      GivenLocation::log_folder},
-                                           NoNameCase{"NameOfAFolder", GivenLocation::a_folder}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    NoName, WithoutAName,
+    ::testing::Values(NoNameCase{"EmptyBox", GivenLocation::empty, false},
+                      NoNameCase{"OnlyTheLogFolder", GivenLocation::log_folder, false},
+                      NoNameCase{"NameOfAFolder", GivenLocation::a_folder, true},
+                      NoNameCase{"NameOfAFolderWithItsSeparator",
+                                 GivenLocation::a_folder_with_its_separator, true}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A typed location whose folder is missing, or whose path runs through a file.
 struct UnfitFolderCase {

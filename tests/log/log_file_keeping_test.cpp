@@ -118,6 +118,22 @@ INSTANTIATE_TEST_SUITE_P(Saves, ClosedWhileItsFileIsSaved,
                                            RunningSaveCase{"ALaterSave", RunningSave::later}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Once the save that closes a log has put it on disk, the program is done with it: it is never
+// saved again, even when its file goes away.
+TEST_F(LogFileKeeping, AClosedLogOnDiskIsNeverSavedAgain) {
+    connect();
+    const auto file = location();
+    run_meter(5000);
+    disconnect();
+    ASSERT_EQ(read_log(file).row(0, 10), first_value);
+    std::filesystem::remove(file);
+
+    run_silent_meter(5 * 60'000);
+    EXPECT_EQ(files_in(w.log_folder), std::set<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(log_folder / "fallback"));
+    EXPECT_TRUE(log_messages().empty());
+}
+
 // The window closes while the save that closes the log still runs: the exit waits for it, and
 // what it did is still told.
 TEST_F(LogFileKeeping, TheExitWaitsForTheSaveThatClosesTheLogAndTellsWhatItDid) {

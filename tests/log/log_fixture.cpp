@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "log/log_file_keeping.h"
+#include "support/running_saves.h"
 #include "tables/measurement_tabs.h"
 #include "window/main_window.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "log/exception_rows.h"
 #include "log/log_fixture.h"
@@ -361,49 +362,134 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstRowCase{"ATimeout", FirstRow::timeout, "TIMEOUT ENCOUNTERED"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// A log opened in the last second of the day changes workbooks at its first row after midnight
-// only when it holds rows of the day before; one whose first row comes after midnight is the new
-// day's workbook already, and no workbook is left that holds no row.
-struct OpenedAt235959Case {
+// A log's workbook belongs to the day it was opened on, the day its name carries: its file is on
+// disk a second after it opens. The first row logged after midnight starts the new day's
+// workbook, even when the log opened just before midnight has no row yet.
+struct OpenedBeforeMidnightCase {
     const char* name;
-    std::int64_t connect_after_ms;
-    int files;
+    // After 23:59:50.
+    std::int64_t connect_at_ms;
+    // The meter leaves the first poll unanswered until then, and answers at once from then on.
+    std::int64_t first_answer_at_ms;
+    const char* opened_as;
+    const char* new_day_as;
+    bool only_the_start_block;
 };
 
-void PrintTo(const OpenedAt235959Case& c, std::ostream* out) {
+void PrintTo(const OpenedBeforeMidnightCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class OpenedAt235959 : public MidnightRollover,
-                       public ::testing::WithParamInterface<OpenedAt235959Case> {};
-
-TEST_P(OpenedAt235959, HoldsOnlyTheRowsOfOneDay) {
-    loop.set_clock({2026, 12, 14, 23, 59, 59});
-    run_silent_meter(GetParam().connect_after_ms);
-    connect();
-    const auto first = location();
-    run_meter(5000);
-    EXPECT_EQ(files_in_log_folder(), GetParam().files);
-
-    const XlsBook last = disconnect_and_read();
-    const XlsBook book = read_log(first);
-    EXPECT_EQ(book.row(0, 3), (XlsRow{"Start Date:", "2026-12-14"}));
-    for (const XlsBook* each : {&book, &last}) {
-        std::set<std::string> days;
-        for (int row = 1; row <= each->sheets[0].rows; ++row) {
-            if (each->row(0, row)[0] == "Volts1") days.insert(each->row(0, row)[2]);
+class OpenedBeforeMidnight : public MidnightRollover,
+                             public ::testing::WithParamInterface<OpenedBeforeMidnightCase> {
+  protected:
+    std::set<std::string> names_in_log_folder() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(w.log_folder)) {
+            names.insert(entry.path().filename().string());
         }
-        EXPECT_EQ(days.size(), 1u);
+        return names;
     }
-    if (GetParam().files == 1) {
-        EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "30001", "2026-12-15", "00:00:00"}));
+};
+
+// The dates the rows of a saved workbook carry.
+std::set<std::string> row_dates(const XlsBook& book) {
+    std::set<std::string> dates;
+    for (int row = 1; row <= book.sheets[0].rows; ++row) {
+        const XlsRow cells = book.row(0, row);
+        if (cells[0] != "Parameter " && !cells[2].empty()) dates.insert(cells[2]);
+    }
+    return dates;
+}
+
+// The parameter rows of each scan of a log's workbooks, in the order they were written; the rows
+// of a scan cut by a change of workbook are counted together.
+std::vector<int> scan_rows_across(const std::vector<const XlsBook*>& books) {
+    static const std::set<std::string> not_parameters{
+        "Query",       "response ",   "Parameter ", "Connection Established Timing",
+        "Start Date:", "Start Time:", "Stop Date:", "Connection Termination Timing",
+        "Stop Time:"};
+    std::vector<int> scans;
+    for (const XlsBook* book : books) {
+        for (int row = 1; row <= book->sheets[0].rows; ++row) {
+            const std::string label = book->row(0, row)[0];
+            if (label == "Query") {
+                scans.push_back(0);
+            } else if (!label.empty() && !not_parameters.contains(label)) {
+                if (scans.empty()) {
+                    ADD_FAILURE() << "a parameter row before any scan";
+                    continue;
+                }
+                ++scans.back();
+            }
+        }
+    }
+    return scans;
+}
+
+TEST_P(OpenedBeforeMidnight, TheNewDaysRowsGoToTheNewDaysWorkbook) {
+    const OpenedBeforeMidnightCase& c = GetParam();
+    loop.set_clock({2026, 12, 14, 23, 59, 50});
+    run_silent_meter(c.connect_at_ms);
+    connect();
+    const Frame first_poll = run_meter_until_asked(tab1_first_block);
+    if (loop.elapsed_ms() < c.first_answer_at_ms) {
+        run_silent_meter(c.first_answer_at_ms - loop.elapsed_ms());
+    }
+    answer(first_poll);
+    run_meter(5000);
+    EXPECT_EQ(location(), generated(c.new_day_as));
+    EXPECT_EQ(names_in_log_folder(), (std::set<std::string>{c.opened_as, c.new_day_as}));
+
+    const XlsBook new_day = disconnect_and_read();
+    const XlsBook day_before = read_log(generated(c.opened_as));
+    EXPECT_EQ(day_before.row(0, 3), (XlsRow{"Start Date:", "2026-12-14"}));
+    if (c.only_the_start_block) {
+        EXPECT_EQ(day_before.sheets[0].rows, 4);
+    } else {
+        EXPECT_EQ(row_dates(day_before), std::set<std::string>{"2026-12-14"});
+    }
+    EXPECT_NE(new_day.row(0, 1), XlsRow{}) << "the new day's first row is row 1";
+    EXPECT_EQ(row_dates(new_day), (std::set<std::string>{"2026-12-15"}));
+
+    // Nothing is lost between the two: the scans run on, whole, across the change.
+    const std::vector<int> scans = scan_rows_across({&day_before, &new_day});
+    ASSERT_GE(scans.size(), 2u);
+    for (std::size_t k = 0; k + 1 < scans.size(); ++k) {
+        EXPECT_EQ(scans[k], tab1_scan_rows - 5) << "scan " << k;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, OpenedAt235959,
-                         ::testing::Values(OpenedAt235959Case{"ItsFirstRowAfterMidnight", 900, 1},
-                                           OpenedAt235959Case{"ItsFirstRowsBeforeMidnight", 0, 2}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OpenedBeforeMidnight,
+    ::testing::Values(
+        OpenedBeforeMidnightCase{"ItsFirstRowsBeforeMidnight", 9000, 0, "12.14.2026_23.59.59.xls",
+                                 "12.15.2026_00.00.00.xls", false},
+        OpenedBeforeMidnightCase{"ItsFirstRowAfterMidnight", 9900, 0, "12.14.2026_23.59.59.xls",
+                                 "12.15.2026_00.00.00.xls", true},
+        OpenedBeforeMidnightCase{"ItsMeterSilentUntilAfterMidnight", 0, 13'000,
+                                 "12.14.2026_23.59.50.xls", "12.15.2026_00.00.03.xls", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A log opened on a later day than the log before it, the program running all along, is that
+// day's: its start block and its rows stay together.
+TEST_F(MidnightRollover, ALogOpenedOnALaterDayKeepsItsStartBlockAndItsRowsTogether) {
+    connect();
+    run_meter(5000);
+    disconnect();
+    loop.set_clock({2026, 12, 16, 10, 0, 0});
+    connect();
+    const auto opened_as = location();
+    run_meter(5000);
+    EXPECT_EQ(location(), opened_as);
+    EXPECT_EQ(opened_as, generated("12.16.2026_10.00.00.xls"));
+
+    const XlsBook book = disconnect_and_read();
+    EXPECT_EQ(book.row(0, 3), (XlsRow{"Start Date:", "2026-12-16"}));
+    EXPECT_EQ(book.row(0, 6), (XlsRow{"Query", "1.0", "", "Port Number:", "502"}));
+    EXPECT_EQ(book.row(0, 10), (XlsRow{"Volts1", "30001", "2026-12-16", "10:00:00"}));
+    EXPECT_EQ(row_dates(book), std::set<std::string>{"2026-12-16"});
+}
 
 // The hour was up in the middle of a scan, and midnight came before its end: the new day's
 // workbook is the hour's new workbook too.

@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QPalette>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <utility>
@@ -116,7 +118,7 @@ TEST_F(ReportCellDelegateTest, PaintsEveryCellAsTheStandardDelegate) {
     // Cells that show more than a left-aligned text.
     cells.item(0, 2)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cells.item(3, 1)->setTextAlignment(Qt::AlignCenter);
-    cells.item(1, 0)->setBackground(QColor(255, 255, 0));
+    cells.item(0, 1)->setBackground(QColor(255, 255, 0));
     cells.item(2, 1)->setCheckState(Qt::Checked);
     cells.item(4, 0)->setData(QColor(255, 0, 0), Qt::DecorationRole);
 
@@ -150,6 +152,31 @@ TEST_F(ReportCellDelegateTest, PaintsASelectedRowAndTheFocusedCellAsTheStandardD
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table.selectionModel()->setCurrentIndex(cells.index(2, 1), QItemSelectionModel::NoUpdate);
     EXPECT_EQ(difference(paint_both_ways(table)), "");
+}
+
+// Styles may give an inactive window's text a colour of its own: here it differs from the
+// active one, so that each shows.
+TEST_F(ReportCellDelegateTest, PaintsTheTextOfAnActiveAndOfAnInactiveWindowAsTheStandardDelegate) {
+    fill({{"30001", "Volts1", "230.5"}, {"30003", "Volts2", "231.0"}}, {60, 110, 70});
+    QPalette palette = table.palette();
+    palette.setColor(QPalette::Active, QPalette::Text, QColor(0, 0, 160));
+    palette.setColor(QPalette::Inactive, QPalette::Text, QColor(160, 0, 0));
+    table.setPalette(palette);
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    const Paintings active = paint_both_ways(table);
+    EXPECT_EQ(difference(active), "");
+
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(table.isActiveWindow());
+    const Paintings inactive = paint_both_ways(table);
+    EXPECT_EQ(difference(inactive), "");
+    EXPECT_NE(active.standard, inactive.standard) << "the text changes colour";
 }
 
 using ReportListsTest = testing::MainWindowTest;

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "connection/window_events.h"
-#include "log/log_file_keeping.h"
 #include "qt/main_window_view.h"
 #include "qt/qt_test_application.h"
 #include "qt/stop_signals.h"
 #include "support/recording_dialogs.h"
+#include "support/running_saves.h"
 #include "support/scripted_socket.h"
 #include "support/virtual_loop.h"
 #include "support/xls_read_back.h"
@@ -30,7 +30,7 @@ class StopSignalClose : public ::testing::Test {
         model.txtHost.set_text("127.0.0.1");
         model.cmdConnect.click();
         loop.advance(1000);
-        finish_running_saves(model);
+        testing::finish_running_saves(model);
         view.show();
     }
     ~StopSignalClose() override { std::filesystem::remove_all(folder); }

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "log/log_file_keeping.h"
+#include "support/running_saves.h"
 #include "window/main_window.h"
 
 namespace tarvik::testing {

@@ -5,7 +5,7 @@
 
 #include "connection/start_up.h"
 #include "connection/window_events.h"
-#include "log/log_file_keeping.h"
+#include "support/running_saves.h"
 
 namespace tarvik::testing {
 
