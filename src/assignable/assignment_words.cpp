@@ -15,11 +15,15 @@ void keep_assignment_words(MainWindow& w, std::span<const std::uint8_t> data) {
             static_cast<std::uint16_t>(data[2 * k] << 8 | data[2 * k + 1]);
     }
     w.mapping.uar_assignments_known = true;
-    w.mapping.uar_assignments_connection = w.transport.connection_generation;
+    w.mapping.uar_assignments_for_mapped_read = true;
 }
 
 bool assignment_words_current(const MainWindow& w) {
-    return w.mapping.uar_assignments_connection == w.transport.connection_generation;
+    return w.mapping.uar_assignments_for_mapped_read;
+}
+
+void spend_assignment_words(MainWindow& w) {
+    w.mapping.uar_assignments_for_mapped_read = false;
 }
 
 bool assignment_words_known(const MainWindow& w) {
@@ -27,12 +31,12 @@ bool assignment_words_known(const MainWindow& w) {
 }
 
 void read_assignment_words_again(MainWindow& w) {
-    w.mapping.uar_assignments_connection.reset();
+    w.mapping.uar_assignments_for_mapped_read = false;
 }
 
 void forget_assignment_words(MainWindow& w) {
     w.mapping.uar_assignments_known = false;
-    w.mapping.uar_assignments_connection.reset();
+    w.mapping.uar_assignments_for_mapped_read = false;
 }
 
 }  // namespace tarvik

@@ -8,13 +8,16 @@ namespace tarvik {
 struct MainWindow;
 
 // Keeps the assignment words of a reply's register data (two bytes each, most significant
-// first, at most twenty) as read from the meter on the connection now open.
+// first, at most twenty): they place the values of the next mapped read.
 void keep_assignment_words(MainWindow& w, std::span<const std::uint8_t> data);
 
-// The words kept were read on the connection now open, since tab 7 was last entered: mapped
-// values may be placed by them. A close or a connect since (a reconnect, an edit of the address
-// or port) ends that, as does entering tab 7 again.
+// Words have been read since the last mapped read went out, and since tab 7 was last entered:
+// the next mapped read's values may be placed by them, even when the meter has closed the
+// connection in between. An edit of the address or port ends that too.
 bool assignment_words_current(const MainWindow& w);
+
+// A mapped read goes out under the words kept: the read after it needs them read again.
+void spend_assignment_words(MainWindow& w);
 
 // Words have been read from the meter the address and port name, on this connection or an
 // earlier one.

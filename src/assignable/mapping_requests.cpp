@@ -54,7 +54,7 @@ bool address_ready(MainWindow& w, const char* enter_address) {
 // socket is connected when it is not, or no longer, open.
 void prepare_page_request(MainWindow& w) {
     abandon_outstanding_request(w);
-    connection_check_for_press(w);
+    connection_check(w);
     w.Timer4.set_interval(page_reply_timeout_ms);
     w.Timer4.set_enabled(true);
 }

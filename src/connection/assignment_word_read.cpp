@@ -29,4 +29,8 @@ void end_assignment_word_read(MainWindow& w, bool words_read) {
     w.Timer5.set_enabled(true);
 }
 
+void stop_assignment_word_retry(MainWindow& w) {
+    if (w.Timer5.interval() == word_read_retry_ms) w.Timer5.set_enabled(false);
+}
+
 }  // namespace tarvik

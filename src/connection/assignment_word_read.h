@@ -13,4 +13,7 @@ void start_assignment_word_read(MainWindow& w);
 // read is not asked again.
 void end_assignment_word_read(MainWindow& w, bool words_read);
 
+// Tab 7 is left: a failed read's retry, which only its mapped values need, is not made.
+void stop_assignment_word_retry(MainWindow& w);
+
 }  // namespace tarvik

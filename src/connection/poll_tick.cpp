@@ -35,11 +35,12 @@ void read_mapped_values(MainWindow& w) {
     paced_connection_check(w);
     w.Timer1.set_interval(mapped_tick_ms);
     if (w.transport.data_recieve) return;
-    // Values are placed only by the words of the meter on this connection: those are read first.
+    // Values are placed only by words read for this cycle: those are read first.
     if (!assignment_words_current(w)) {
         if (!w.Timer5.enabled()) start_assignment_word_read(w);
         return;
     }
+    spend_assignment_words(w);
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = false;
     // Only this read's own values are relayed, each under the parameter it was read for.
@@ -78,6 +79,8 @@ void Timer5_Timer(MainWindow& w) {
         w.Timer5.set_enabled(false);
         return;
     }
+    // Not into a connection known to be closed: it connects first, as the poll tick does.
+    if (!w.setup.device_search_mode) paced_connection_check(w);
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = true;
     if (!send_query(w, 0, 0)) recover_from_send_failure(w, RequestKind::assignment_words);

@@ -2,6 +2,7 @@
 
 #include "assignable/assignment_words.h"
 #include "assignable/mapping_page.h"
+#include "connection/assignment_word_read.h"
 #include "connection/tab_reminders.h"
 #include "log/log_workbook.h"
 #include "setup/search_page.h"
@@ -46,7 +47,11 @@ void enter_measurement_tab(MainWindow& w, int tab) {
     // The request of the tab left behind is no longer awaited; its reply must not reach this one.
     abandon_outstanding_request(w);
     // Tab 7 shows no value by words read before it was entered: they may have changed since.
-    if (tab == tab_user_assigned_register) read_assignment_words_again(w);
+    if (tab == tab_user_assigned_register) {
+        read_assignment_words_again(w);
+    } else {
+        stop_assignment_word_retry(w);
+    }
     hide_mode_options(w);
     select_polling_mode(w, tab);
     connection_check(w);

@@ -185,7 +185,7 @@ void SEND_Click(MainWindow& w) {
         w.transaction.set_text("Select parameter Before Send");
         return;
     }
-    connection_check_for_press(w);
+    connection_check(w);
     if (w.setup.write_4x_data && w.enter_4x_value.text().empty()) {
         w.transaction.set_text("Before Send Enter 4x Value");
         return;

@@ -26,6 +26,15 @@ void end_connection(MainWindow& w) {
     w.transport.request_unanswered = false;
 }
 
+// The meter has closed the connection and the event loop has not told us yet: a request sent
+// now would be lost with it. A request awaited on it is left to fail when the close is told.
+void drop_connection_the_meter_closed(MainWindow& w) {
+    if (w.transport.connection_established && w.transport.outstanding.kind == RequestKind::none &&
+        w.sockMain.peer_has_closed()) {
+        close_meter_connection(w);
+    }
+}
+
 }  // namespace
 
 void connect_to_meter(MainWindow& w) {
@@ -47,21 +56,15 @@ void switch_to_tcp(MainWindow& w) {
 
 void connection_check(MainWindow& w) {
     switch_to_tcp(w);
+    drop_connection_the_meter_closed(w);
     if (!w.transport.connection_established) connect_to_meter(w);
 }
 
 void paced_connection_check(MainWindow& w) {
     switch_to_tcp(w);
+    drop_connection_the_meter_closed(w);
     if (w.transport.connection_established || w.transport.reconnect_holdoff.enabled()) return;
     connect_to_meter(w);
-}
-
-void connection_check_for_press(MainWindow& w) {
-    switch_to_tcp(w);
-    if (w.transport.connection_established && w.sockMain.peer_has_closed()) {
-        close_meter_connection(w);
-    }
-    if (!w.transport.connection_established) connect_to_meter(w);
 }
 
 void forget_outstanding_request(MainWindow& w) {

@@ -14,16 +14,13 @@ void connect_to_meter(MainWindow& w);
 void switch_to_tcp(MainWindow& w);
 
 // Makes sure of a TCP socket before a request: switches a socket left in UDP by the device
-// search back to TCP, and connects when no connect stands.
+// search back to TCP, and connects when no connect stands. A connection the meter has closed,
+// though the program has not been told yet, is dropped first, so that no request goes into it.
 void connection_check(MainWindow& w);
 
-// The poll tick's connection check: no connect goes out while the reconnect hold-off runs, so a
-// meter that is down costs one connect a second.
+// The ticks' connection check: as connection_check, but no connect goes out while the reconnect
+// hold-off runs, so a meter that is down costs one connect a second.
 void paced_connection_check(MainWindow& w);
-
-// A press's connection check: a connection the meter has closed, though the program has not been
-// told yet, is dropped first, so that the press's request goes out on a new one.
-void connection_check_for_press(MainWindow& w);
 
 // Closes the socket. The request outstanding cannot be answered any more and is forgotten.
 void close_meter_connection(MainWindow& w);

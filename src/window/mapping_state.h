@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace tarvik {
 
@@ -15,9 +14,9 @@ struct MappingState {
     std::array<std::uint16_t, 21> uar_assignments{};
     // Words have been read from the meter the address and port name.
     bool uar_assignments_known = false;
-    // The connection (TransportState::connection_generation) the words were read on since tab 7
-    // was last entered; none while they are to be read again before a value is placed by them.
-    std::optional<std::uint32_t> uar_assignments_connection;
+    // The words were read for the mapped read to come: they place its values, on whatever
+    // connection it goes out. Each mapped read spends them, so every cycle reads them afresh.
+    bool uar_assignments_for_mapped_read = false;
     bool uar_fill_selectors = false;
 
     // Twice the number of ticked rows: the byte count of WRITE's frame.

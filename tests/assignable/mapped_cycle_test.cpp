@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "assignable/mapping_rows.h"
-#include "modbus/float_codec.h"
 #include "support/logged_scans.h"
 #include "support/modbus_replies.h"
 #include "support/window_fixture.h"
@@ -32,13 +31,16 @@ constexpr std::uint16_t overcurrent30_date = 0x03AA;
 // An odd offset, which no parameter has.
 constexpr std::uint16_t unassigned = 0x0001;
 
-// The value the meter reads for user assignable register p + 1.
+// The value the meter reads for user assignable register p + 1: 1000.5 + p, as a table shows it.
 std::string mapped_value_text(int p) {
-    return modbus::value_text(1000.5F + static_cast<float>(p));
+    return std::to_string(1000 + p) + ".5";
 }
 
 // How the meter meets a mapped read.
 enum class Fate { answer, drop, refuse_0b, refuse_04, answer_as_unit_7, close_connection };
+
+// The replies after which the meter closes the connection, as some meters and gateways do.
+enum class ClosesAfter { nothing, values, every_reply };
 
 // Tab 7 in mapped mode, entered by its tab after tab 1 with the meter's address typed at
 // start-up, and a scripted meter whose assignment words the test sets.
@@ -81,11 +83,18 @@ class MappedCycle : public testing::WindowFixture {
     void meet(const Frame& request) {
         if (!meter_present) return;
         if (unnumbered(request) == word_read) {
+            if (refuse_word_reads) {
+                socket.deliver(answering(request, testing::exception_reply(3, 0x04)));
+                return;
+            }
             socket.deliver(answering(request, words_reply()));
+            if (closes_after == ClosesAfter::every_reply) socket.close_from_meter();
         } else if (unnumbered(request) == mapped_read) {
             const Fate fate = fates.empty() ? Fate::answer : fates.front();
             if (!fates.empty()) fates.pop_front();
             meet_mapped_read(request, fate);
+        } else {
+            socket.deliver(testing::meter_reply(request));
         }
     }
 
@@ -93,6 +102,7 @@ class MappedCycle : public testing::WindowFixture {
         switch (fate) {
             case Fate::answer:
                 socket.deliver(answering(request, values_reply()));
+                if (closes_after != ClosesAfter::nothing) socket.close_from_meter();
                 break;
             case Fate::drop:
                 break;
@@ -143,6 +153,8 @@ class MappedCycle : public testing::WindowFixture {
 
     std::vector<std::uint16_t> words = std::vector<std::uint16_t>(20, unassigned);
     std::deque<Fate> fates;
+    ClosesAfter closes_after = ClosesAfter::nothing;
+    bool refuse_word_reads = false;
     bool meter_present = true;
     std::size_t answered = 0;
 };
@@ -245,17 +257,78 @@ INSTANTIATE_TEST_SUITE_P(Ways, VanishedMeter,
                                            LostMeter{"Unreachable", true, "DEVICE DISCONNECTED"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST_F(AssignedMappedCycle, TheWordsOfAnotherMeterNameNoFailureRows) {
+class MeterThatCloses : public AssignedMappedCycle,
+                        public ::testing::WithParamInterface<ClosesAfter> {};
+
+// Each request goes out on a connection of its own; the words read on one place the values read
+// on the next.
+TEST_P(MeterThatCloses, ShowsAndLogsEveryCycleWithoutAFailureRow) {
+    closes_after = GetParam();
+    w.cmdConnect.click();
+    constexpr int seconds = 10;
+    run_meter(seconds * 1000);
+
+    // Registers 10, 3 and 6 carry them.
+    EXPECT_EQ(w.ListView6.cell(1, 2), "1009.5") << "Volts1";
+    EXPECT_EQ(w.ListView6.cell(121, 6), "1002.5") << "Sag1 min/hr";
+    const XlsBook book = testing::disconnect_and_read_log(w);
+    const int cycles = testing::rows_reading(book, "Volts1", "1009.5");
+    EXPECT_GE(cycles, seconds / 2) << "at least one cycle every 2 s";
+    EXPECT_EQ(testing::rows_reading(book, "Sag1 min/hr", "1002.5"), cycles);
+    EXPECT_EQ(testing::rows_reading(book, "Overcurrent30 dd/mm/yy", "1005.5"), cycles);
+    for (const char* failure : {"DEVICE DISCONNECTED", "TIMEOUT ENCOUNTERED"}) {
+        EXPECT_TRUE(testing::scans_reading(book, failure).empty()) << failure;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, MeterThatCloses,
+                         ::testing::Values(ClosesAfter::values, ClosesAfter::every_reply),
+                         [](const auto& test) {
+                             return test.param == ClosesAfter::values ? "AfterTheValues"
+                                                                      : "AfterEveryReply";
+                         });
+
+// A word read the meter does not answer is logged under the words last read from that meter;
+// the words of the meter the address named before name nothing.
+TEST_F(AssignedMappedCycle, AFailedWordReadIsLoggedUnderTheWordsOfItsOwnMeterOnly) {
+    for (const char* address : {meter_address, "192.168.1.11"}) {
+        SCOPED_TRACE(address);
+        meter_present = true;
+        w.cmdConnect.click();
+        run_meter_to_relay();
+        testing::disconnect_and_read_log(w);
+        // The next log gets a name of its own.
+        loop.advance(1000);
+        w.txtHost.set_text(address);
+        meter_present = false;
+        w.cmdConnect.click();
+        run_meter(15000);
+
+        const XlsBook book = testing::disconnect_and_read_log(w);
+        const auto scans = testing::scans_reading(book, "TIMEOUT ENCOUNTERED");
+        if (address == meter_address) {
+            ASSERT_EQ(scans.size(), 1U);
+            EXPECT_EQ(scans[0], assigned_labels);
+        } else {
+            EXPECT_TRUE(scans.empty());
+        }
+        w.txtHost.set_text(meter_address);
+    }
+}
+
+TEST_F(AssignedMappedCycle, AFailedWordReadIsNotAskedAgainOnceTab7IsLeft) {
     w.cmdConnect.click();
     run_meter_to_relay();
-    w.cmdConnect.click();
-    w.txtHost.set_text("192.168.1.11");
-    meter_present = false;
-    w.cmdConnect.click();
-    run_meter(30000);
+    refuse_word_reads = true;
+    run_meter_until_status_shown(3000);
+    ASSERT_EQ(w.ipaddress_check_for_3x.text(), "Exception : 04 Slave Device Failure ");
+    const std::size_t left = socket.sent.size();
 
-    const XlsBook book = testing::disconnect_and_read_log(w);
-    EXPECT_TRUE(testing::scans_reading(book, "TIMEOUT ENCOUNTERED").empty());
+    w.SSTab1.set_tab(tab_read_only_3x);
+    run_meter(3000);
+    ASSERT_GT(socket.sent.size(), left + 10) << "tab 1 polls";
+    const std::vector<std::size_t> word_reads = requests_equal_to(word_read);
+    EXPECT_LT(word_reads.back(), left);
 }
 
 TEST_F(MappedCycle, WithoutConnectTheWordsAreReadBeforeAnyValueIsShown) {
@@ -296,7 +369,7 @@ TEST_F(MappedCycle, EnteringTab7ReadsTheWordsAgainThoughReadOnThisConnection) {
     EXPECT_EQ(w.ListView6.cell(4, 2), mapped_value_text(0));
 }
 
-TEST_F(MappedCycle, AfterAReconnectTheWordsAreReadAgainBeforeTheValues) {
+TEST_F(MappedCycle, AfterAFailedMappedReadTheWordsAreReadAgainBeforeTheValues) {
     words[0] = current1;
     w.cmdConnect.click();
     run_meter_to_relay();

@@ -221,16 +221,28 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReadAwaitedWhenTheMeterCloses,
 TEST_F(MeterGoesAway, PollingConnectsAfreshWithoutAFailure) {
     connect_on(tab_read_only_3x);
     run_meter(1000);
-    ASSERT_FALSE(w.transport.data_recieve);
-    const double log_row = w.log.log_row;
+    // Nothing is awaited when the meter closes.
+    answer_new_requests();
+    const std::size_t sent = socket.sent.size();
 
     socket.close_from_meter();
-    run_meter(3000);
+    bool lamp_lit = false;
+    for (int step = 0; step < 600; ++step) {
+        run_meter(10);
+        lamp_lit = lamp_lit || w.Label3.back_color() == Rgb{255, 128, 0};
+    }
 
+    ASSERT_GT(socket.sent.size(), sent);
+    EXPECT_EQ(testing::transaction_id_of(socket.sent[sent]), 1) << "on a new connection";
     EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << w.ipaddress_check_for_3x.text();
     EXPECT_EQ(cells_reading_their_register(w.ListView1), 271U);
-    EXPECT_GT(w.log.log_row, log_row);
-    EXPECT_FALSE(w.transport.send_failed);
+    EXPECT_TRUE(lamp_lit) << "the activity lamp goes on flashing";
+    const testing::XlsBook book = testing::disconnect_and_read_log(w);
+    EXPECT_GE(testing::rows_reading(book, w.ListView1.cell(1, 1), w.ListView1.cell(1, 0)), 2)
+        << "the first parameter is logged in the scans before and after the close";
+    for (const char* failure : {"DEVICE DISCONNECTED", "TIMEOUT ENCOUNTERED"}) {
+        EXPECT_TRUE(testing::scans_reading(book, failure).empty()) << failure;
+    }
 }
 
 // Each poll sent while connecting fails when the connect is refused, as one that cannot be sent

@@ -6,6 +6,7 @@
 
 #include "assignable/mapping_rows.h"
 #include "qt_window_fixture.h"
+#include "support/logged_scans.h"
 #include "support/meter_sim_process.h"
 #include "support/raw_modbus_client.h"
 #include "window/main_window.h"
@@ -36,12 +37,17 @@ class MappingAgainstSimulator : public testing::QtWindowFixture {
     }
 };
 
-TEST_F(MappingAgainstSimulator, Tab7ShowsEachMappedValueBesideItsParameter) {
+// Word 0 names Volts1 and word 1 Sag1 min/hr; the others name Volts1 again.
+std::vector<std::string> two_parameters_assigned() {
     std::vector<std::string> args{"--assign", "0=0x0000", "--assign", "1=0x0244"};
     for (int word = 2; word < 20; ++word) {
         args.insert(args.end(), {"--assign", std::to_string(word) + "=0"});
     }
-    MeterSimProcess meter(args);
+    return args;
+}
+
+TEST_F(MappingAgainstSimulator, Tab7ShowsEachMappedValueBesideItsParameter) {
+    MeterSimProcess meter(two_parameters_assigned());
     w.SSTab1.set_tab(tab_read_only_3x);
     w.SSTab1.set_tab(tab_user_assigned_register);
     address(meter);
@@ -61,6 +67,50 @@ TEST_F(MappingAgainstSimulator, Tab7ShowsEachMappedValueBesideItsParameter) {
     }
     EXPECT_EQ(dashes, 448);
 }
+
+struct ClosingMeter {
+    const char* name;
+    const char* closes_after;  // the requests after whose answer it closes the connection
+};
+
+void PrintTo(const ClosingMeter& meter, std::ostream* out) {
+    *out << meter.name;
+}
+
+class Tab7AgainstAMeterThatCloses : public MappingAgainstSimulator,
+                                    public ::testing::WithParamInterface<ClosingMeter> {};
+
+// Some meters and gateways close the connection once they have answered: each request then
+// goes out on a new connection, and every cycle's values are shown and logged.
+TEST_P(Tab7AgainstAMeterThatCloses, ShowsAndLogsEveryCycleWithoutAFailure) {
+    std::vector<std::string> args = two_parameters_assigned();
+    args.insert(args.end(), {"--close-after", GetParam().closes_after});
+    MeterSimProcess meter(args);
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.SSTab1.set_tab(tab_user_assigned_register);
+    address(meter);
+    w.cmdConnect.click();
+    constexpr auto monitored = 6s;
+    run_events_until([] { return false; }, monitored);
+
+    EXPECT_EQ(w.ListView6.cell(1, 2), "30001") << "Volts1";
+    EXPECT_EQ(w.ListView6.cell(121, 6), "30581") << "Sag1 min/hr";
+    const testing::XlsBook book = testing::disconnect_and_read_log(w);
+    const int cycles = testing::rows_reading(book, "Volts1", "30001");
+    EXPECT_GE(cycles, monitored / 2s) << "at least one cycle every 2 s";
+    EXPECT_EQ(testing::rows_reading(book, "Sag1 min/hr", "30581"), cycles);
+    for (const char* failure :
+         {"DEVICE DISCONNECTED", "TIMEOUT ENCOUNTERED", "INVALID REPLY FROM DEVICE"}) {
+        EXPECT_TRUE(testing::scans_reading(book, failure).empty()) << failure;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, Tab7AgainstAMeterThatCloses,
+                         ::testing::Values(ClosingMeter{"AtOnceAfterTheValues", "4/0x2200"},
+                                           ClosingMeter{"20msAfterTheValues", "4/0x2200=20"},
+                                           ClosingMeter{"AfterTheWordsAndAfterTheValues",
+                                                        "0x2200"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The simulator's word k names offset 2k: word 0 names Volts1 until another master changes it.
 TEST_F(MappingAgainstSimulator, Tab7ReadsTheWordsAgainThatAnotherMasterChangedAfterRead) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "support/meter_sim_process.h"
 #include "support/raw_modbus_client.h"
@@ -104,6 +106,21 @@ TEST(MeterSimFaults, DelayOfOneRequestHoldsBackTheRequestsAfterIt) {
     const auto read_back = client.receive_frame();
     ASSERT_TRUE(read_back);
     EXPECT_EQ(float_at(registers_in(Pdu(read_back->begin() + 7, read_back->end())), 0), 230.0F);
+}
+
+TEST(MeterSimFaults, CloseAfterEndsTheConnectionOnceTheChosenRequestIsAnswered) {
+    MeterSimProcess meter({"--close-after", "4/0x2200", "--close-after", "3/0x0046=500"});
+    RawModbusClient first(meter.port());
+    EXPECT_TRUE(first.exchange(read_request(read_holding, 0x2200, 20))) << "another request";
+    EXPECT_TRUE(first.exchange(read_request(read_input, 0x2200, 40)));
+    EXPECT_FALSE(first.exchange(read_request(read_input, 0, 2))) << "closed once answered";
+
+    // The meter serves one client at a time: the first one's connection is gone.
+    RawModbusClient second(meter.port());
+    EXPECT_TRUE(second.exchange(read_request(read_holding, 0x0046, 2)));
+    EXPECT_TRUE(second.exchange(read_request(read_input, 0, 2))) << "open until 500 ms later";
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(second.exchange(read_request(read_input, 0, 2)));
 }
 
 TEST(MeterSimFaults, RepeatSendsEveryReplyASecondTimeLater) {

@@ -382,7 +382,6 @@ TEST_F(NetworkUpdate, TheMeterClosingTheConnectionOnAReadOrThePasswordRestartsTh
         EXPECT_EQ(last_sent(), probe);
         EXPECT_TRUE(w.error_in_scan.visible());
         EXPECT_EQ(w.error_in_scan.text(), "DEVICE DISCONNECTED");
-        EXPECT_FALSE(w.setup.network_update_pending);
         EXPECT_TRUE(page_enabled());
     }
 }

@@ -26,6 +26,17 @@ int rows_titled(const XlsBook& book, const std::string& text) {
     return rows;
 }
 
+int rows_reading(const XlsBook& book, const std::string& label, const std::string& value) {
+    int rows = 0;
+    for (int sheet = 0; sheet < static_cast<int>(book.sheets.size()); ++sheet) {
+        for (int row = 1; row <= book.sheets[sheet].rows; ++row) {
+            const XlsRow cells = book.row(sheet, row);
+            if (cells[0] == label && cells[1] == value) ++rows;
+        }
+    }
+    return rows;
+}
+
 std::vector<std::vector<std::string>> scans_reading(const XlsBook& book, const std::string& text) {
     std::vector<std::vector<std::string>> scans;
     bool in_scan = false;

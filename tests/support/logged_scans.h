@@ -19,6 +19,9 @@ XlsBook disconnect_and_read_log(MainWindow& w);
 // "Connection Termination Timing" once for each time the log was ended.
 int rows_titled(const XlsBook& book, const std::string& text);
 
+// How many rows of the log, on every sheet, read `value` beside `label`.
+int rows_reading(const XlsBook& book, const std::string& label, const std::string& value);
+
 // For each scan of the log's first sheet whose rows read `text`, its labels in order.
 std::vector<std::vector<std::string>> scans_reading(const XlsBook& book, const std::string& text);
 

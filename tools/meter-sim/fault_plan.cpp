@@ -49,4 +49,13 @@ std::optional<std::uint8_t> FaultPlan::forced_exception(const ModbusRequest& req
     return rule->code;
 }
 
+std::optional<std::chrono::milliseconds> FaultPlan::close_after(
+    const ModbusRequest& request) const {
+    const DelayFault* rule = last_rule_for(options_.closes, request);
+    if (!rule) {
+        return std::nullopt;
+    }
+    return rule->delay;
+}
+
 }  // namespace meter_sim

@@ -20,6 +20,8 @@ class FaultPlan {
 
     std::chrono::milliseconds reply_delay(const ModbusRequest& request) const;
     std::optional<std::uint8_t> forced_exception(const ModbusRequest& request) const;
+    // How long after answering the request the connection is to be closed; nullopt: it stays.
+    std::optional<std::chrono::milliseconds> close_after(const ModbusRequest& request) const;
 
     std::optional<std::chrono::milliseconds> repeat_after() const { return options_.repeat_after; }
     bool zero_transaction_id() const { return options_.zero_transaction_id; }

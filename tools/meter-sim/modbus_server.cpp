@@ -82,8 +82,9 @@ void ModbusServer::serve_request(int fd) {
     loop_.unwatch(fd);
     loop_.call_after(delay,
                      [this, fd, held = std::vector(received.begin(), received.end())]() mutable {
-                         answer(fd, held);
-                         loop_.watch(fd, [this, fd] { serve_request(fd); });
+                         if (answer(fd, held)) {
+                             loop_.watch(fd, [this, fd] { serve_request(fd); });
+                         }
                      });
 }
 
@@ -96,10 +97,12 @@ void ModbusServer::end_connection(int fd) {
     clients_.erase(fd);
 }
 
-void ModbusServer::answer(int fd, std::span<std::uint8_t> frame) {
+bool ModbusServer::answer(int fd, std::span<std::uint8_t> frame) {
+    const auto close_after =
+        faults_.close_after(parse_request(frame, modbus_get_header_length(context_.get())));
     std::vector<std::uint8_t> reply = captured_reply(frame);
     if (reply.size() < 2) {
-        return;
+        return true;
     }
     if (faults_.zero_transaction_id()) {
         reply[0] = 0;
@@ -114,6 +117,20 @@ void ModbusServer::answer(int fd, std::span<std::uint8_t> frame) {
             }
         });
     }
+    if (!close_after) {
+        return true;
+    }
+    if (close_after->count() == 0) {
+        end_connection(fd);
+        return false;
+    }
+    loop_.call_after(*close_after, [this, fd, number = clients_.at(fd).number] {
+        const auto client = clients_.find(fd);
+        if (client != clients_.end() && client->second.number == number) {
+            end_connection(fd);
+        }
+    });
+    return true;
 }
 
 std::vector<std::uint8_t> ModbusServer::captured_reply(std::span<std::uint8_t> frame) {

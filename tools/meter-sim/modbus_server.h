@@ -47,7 +47,8 @@ class ModbusServer {
     void accept_client();
     void serve_request(int fd);
     void end_connection(int fd);
-    void answer(int fd, std::span<std::uint8_t> frame);
+    // Answers the request; false when the answer closed the connection.
+    bool answer(int fd, std::span<std::uint8_t> frame);
     // Has libmodbus answer the request into the capture pair and returns the reply's bytes.
     std::vector<std::uint8_t> captured_reply(std::span<std::uint8_t> frame);
     void send_to_client(int fd, const std::vector<std::uint8_t>& reply);

@@ -197,6 +197,14 @@ void add_drop(SimulatorOptions& options, std::string_view value) {
     }
 }
 
+void add_close(SimulatorOptions& options, std::string_view value) {
+    const auto equals = value.find('=');
+    const std::string_view target = value.substr(0, equals);
+    const auto delay = equals == std::string_view::npos ? std::chrono::milliseconds(0)
+                                                        : parse_delay(value.substr(equals + 1));
+    options.faults.closes.push_back({parse_target(target), delay});
+}
+
 struct KnownOption {
     std::string_view name;
     std::string_view argument;  // empty: the option takes none
@@ -249,6 +257,10 @@ constexpr std::array known_options{
                 add_delay},
     KnownOption{"--drop", "TARGET", "leave requests of TARGET unanswered (probe: discovery probes)",
                 add_drop},
+    KnownOption{"--close-after", "TARGET[=MS]",
+                "close the connection once a request of TARGET is answered\n"
+                "(MS milliseconds later; default at once), as some gateways do",
+                add_close},
     KnownOption{"--repeat", "MS",
                 "send every Modbus reply a second time MS milliseconds after the first",
                 set_repeat},

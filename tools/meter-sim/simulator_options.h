@@ -43,6 +43,8 @@ struct FaultOptions {
     std::vector<ExceptionFault> exceptions;
     std::vector<DelayFault> delays;
     std::vector<RequestTarget> drops;
+    // The connection is closed this long after a request of the target is answered.
+    std::vector<DelayFault> closes;
     std::chrono::milliseconds probe_delay{0};
     bool drop_probes = false;
     // Every Modbus reply goes out a second time this long after the first.
