@@ -37,6 +37,17 @@ class QtSocketTest : public ::testing::Test {
             sender = from;
         };
     }
+
+    // Connects to `server`; its end of the connection, or nullptr when none came.
+    QTcpSocket* connect_to(QTcpServer& server) {
+        socket.set_remote("127.0.0.1", server.serverPort());
+        socket.connect();
+        if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
+            return nullptr;
+        }
+        testing::run_events_until([] { return false; }, 50ms);
+        return server.nextPendingConnection();
+    }
 };
 
 TEST_F(QtSocketTest, ATcpSendFailsWhileNoConnectIsUnderWay) {
@@ -109,24 +120,15 @@ std::string how_the_far_end_saw_it_end(const QTcpSocket& peer) {
 TEST_F(QtSocketTest, AResetEndsTheConnectionAtOnceAndTheNextConnectComesFromTheSamePort) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    socket.set_remote("127.0.0.1", server.serverPort());
-    const auto connect_to_server = [&]() -> QTcpSocket* {
-        socket.connect();
-        if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
-            return nullptr;
-        }
-        testing::run_events_until([] { return false; }, 50ms);
-        return server.nextPendingConnection();
-    };
 
-    QTcpSocket* first = connect_to_server();
+    QTcpSocket* first = connect_to(server);
     ASSERT_NE(first, nullptr);
     const quint16 first_port = first->peerPort();
     socket.reset();
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(how_the_far_end_saw_it_end(*first), "reset");
 
-    QTcpSocket* second = connect_to_server();
+    QTcpSocket* second = connect_to(server);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->peerPort(), first_port);
     const quint16 second_port = second->peerPort();
@@ -134,7 +136,7 @@ TEST_F(QtSocketTest, AResetEndsTheConnectionAtOnceAndTheNextConnectComesFromTheS
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(how_the_far_end_saw_it_end(*second), "closed");
 
-    QTcpSocket* third = connect_to_server();
+    QTcpSocket* third = connect_to(server);
     ASSERT_NE(third, nullptr);
     EXPECT_NE(third->peerPort(), second_port);
 }
@@ -144,25 +146,16 @@ TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     int peer_closes = 0;
     socket.on_peer_closed = [&] { ++peer_closes; };
-    const auto connect_to_server = [&]() -> QTcpSocket* {
-        socket.set_remote("127.0.0.1", server.serverPort());
-        socket.connect();
-        if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
-            return nullptr;
-        }
-        testing::run_events_until([] { return false; }, 50ms);
-        return server.nextPendingConnection();
-    };
 
-    QTcpSocket* peer = connect_to_server();
+    QTcpSocket* peer = connect_to(server);
     ASSERT_NE(peer, nullptr);
     peer->close();
     ASSERT_TRUE(testing::run_events_until([&] { return peer_closes == 1; }, 5s));
     EXPECT_FALSE(socket.send(Bytes{1})) << "closed";
 
-    ASSERT_NE(connect_to_server(), nullptr);
+    ASSERT_NE(connect_to(server), nullptr);
     socket.connect();
-    ASSERT_NE(connect_to_server(), nullptr);
+    ASSERT_NE(connect_to(server), nullptr);
     socket.close();
     testing::run_events_until([] { return false; }, 100ms);
     EXPECT_EQ(peer_closes, 1) << "our own connect and close drop connections silently";
