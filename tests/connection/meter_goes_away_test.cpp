@@ -178,6 +178,30 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressAfterTheMeterWentAway,
                                                               Way::down)),
                          press_and_way);
 
+class PressGivenUp : public MeterGoesAway, public ::testing::WithParamInterface<Press> {};
+
+// The press's request goes with its connection, reset, so the kernel never sends it later: a
+// write said to have failed is never applied. An answered one's connection closes in order.
+TEST_P(PressGivenUp, GoesWithItsConnectionReset) {
+    w.txtHost.set_text(meter_address);
+    select_tab(GetParam().tab);
+    GetParam().press(w);
+    answer_requests();
+    ASSERT_TRUE(GetParam().went_through(w));
+    w.txtPort.set_text("503");
+    EXPECT_EQ(socket.resets, 0) << "closed in order";
+    dialogs.shown.clear();
+
+    GetParam().press(w);
+    answered = socket.sent.size();
+    loop.advance(2000);
+    EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{GetParam().failure});
+    EXPECT_EQ(socket.resets, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressGivenUp, ::testing::ValuesIn(presses),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 struct AwaitedRead {
     const char* name;
     int tab;

@@ -300,6 +300,35 @@ TEST_F(NetworkUpdate, ABoxEditedOutOfRangeDuringThePasswordStepRefusesTheWrite) 
     EXPECT_TRUE(page_enabled());
 }
 
+// A write given up is dropped with its connection by a reset, so that the kernel never sends it
+// later; a connection whose every request was answered closes in order.
+TEST_F(NetworkUpdate, AWriteGivenUpGoesWithItsConnectionReset) {
+    update_up_to_password_check();
+    socket.deliver(float_reply(0));
+    type(w.Form3.form3_password, "1234");
+    w.Form3.form3_password_ok.click();
+    ASSERT_EQ(unnumbered(last_sent()), password_1234);
+    loop.advance(1100);
+    EXPECT_EQ(last_sent(), probe);
+    EXPECT_EQ(socket.resets, 1) << "the password write";
+
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    ASSERT_EQ(unnumbered(last_sent()), meter7_block_write);
+    loop.advance(1100);
+    EXPECT_EQ(last_sent(), probe);
+    EXPECT_EQ(socket.resets, 2) << "the network block write";
+
+    update_up_to_password_check();
+    socket.deliver(float_reply(1));
+    socket.deliver(write_echo(0x0168, 16));
+    const int closes = socket.closes;
+    loop.advance(1000);
+    ASSERT_EQ(last_sent(), probe);
+    EXPECT_GT(socket.closes, closes) << "the search starts again";
+    EXPECT_EQ(socket.resets, 2) << "every request answered";
+}
+
 // The meter may have taken the block and gone to its new address before its echo could come.
 TEST_F(NetworkUpdate, AWriteWithoutItsEchoIsReportedUnconfirmedAndTheSearchStartsAgain) {
     struct Case {
