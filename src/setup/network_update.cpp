@@ -53,7 +53,8 @@ void wipe(std::vector<std::uint8_t>& bytes) {
 bool update_connection_current(const MainWindow& w) {
     return w.SSTab1.tab() == tab_search_devices && w.sockMain.protocol() == SocketProtocol::tcp &&
            w.transport.connection_established &&
-           w.transport.connection_generation == w.setup.update_connection;
+           w.transport.connection_generation == w.setup.update_connection &&
+           !w.sockMain.peer_has_closed();
 }
 
 // Sends the new network parameter block made from the boxes; false when nothing went out.

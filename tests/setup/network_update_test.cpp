@@ -258,14 +258,25 @@ TEST_F(NetworkUpdate, ThePasswordBoxTakesDigitsUpTo9999WhateverTheirLength) {
 
 // The password goes only to the meter UPDATE connected to, over that very connection.
 TEST_F(NetworkUpdate, OkAfterTheConnectionWentSendsNoPassword) {
-    password_asked();
-    w.txtPort.set_text("503");
-    const std::size_t sent = sent_count();
-    w.Form3.form3_password_ok.click();
-    EXPECT_EQ(sent_count(), sent);
-    EXPECT_FALSE(w.Form3.form.visible());
-    EXPECT_EQ(w.Form3.form3_password.text(), "");
-    EXPECT_TRUE(page_enabled());
+    const std::function<void()> ways[] = {
+        [&] { w.txtPort.set_text("503"); },
+        // The meter has closed it, and the event loop has not told the program yet.
+        [&] { socket.close_from_meter_untold(); },
+    };
+    for (const auto& connection_goes : ways) {
+        password_asked();
+        connection_goes();
+        const std::size_t sent = sent_count();
+        dialogs.shown.clear();
+        w.Form3.form3_password_ok.click();
+        EXPECT_EQ(sent_count(), sent);
+        EXPECT_EQ(
+            warning_texts(),
+            std::vector<std::string>{"The connection to the meter was closed: press UPDATE again"});
+        EXPECT_FALSE(w.Form3.form.visible());
+        EXPECT_EQ(w.Form3.form3_password.text(), "");
+        EXPECT_TRUE(page_enabled());
+    }
 }
 
 TEST_F(NetworkUpdate, APasswordThatCannotBeSentExpectsNoVerdictFromTheNextSearch) {
