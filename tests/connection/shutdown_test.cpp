@@ -80,5 +80,21 @@ TEST_F(RefusedClose, APollOnItsWayDoesNotHoldBackTheNextConnect) {
     EXPECT_GT(poll_requests().size(), 3U) << "polling goes on after the refused close";
 }
 
+class ClosingWindow : public testing::PollingFixture {};
+
+// The program ends with the write still awaited: the kernel must not send it afterwards.
+TEST_F(ClosingWindow, AWriteStillAwaitedGoesWithItsConnectionReset) {
+    w.txtHost.set_text(meter_address);
+    select_tab(tab_read_write_4x);
+    w.write_select.set_value(true);
+    w.Combo1.set_list_index(3);
+    w.enter_4x_value.set_text("5");
+    w.SEND.click();
+    ASSERT_EQ(last_sent()[7], 0x10);
+
+    EXPECT_EQ(close_window(), 0);
+    EXPECT_EQ(socket.resets, 1);
+}
+
 }  // namespace
 }  // namespace tarvik

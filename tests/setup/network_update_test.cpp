@@ -314,9 +314,7 @@ TEST_F(NetworkUpdate, ABoxEditedOutOfRangeDuringThePasswordStepRefusesTheWrite) 
 // A write given up is dropped with its connection by a reset, so that the kernel never sends it
 // later; a connection whose every request was answered closes in order.
 TEST_F(NetworkUpdate, AWriteGivenUpGoesWithItsConnectionReset) {
-    update_up_to_password_check();
-    socket.deliver(float_reply(0));
-    type(w.Form3.form3_password, "1234");
+    password_asked();
     w.Form3.form3_password_ok.click();
     ASSERT_EQ(unnumbered(last_sent()), password_1234);
     loop.advance(1100);
