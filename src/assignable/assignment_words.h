@@ -11,9 +11,9 @@ struct MainWindow;
 // first, at most twenty): they place the values of the next mapped read.
 void keep_assignment_words(MainWindow& w, std::span<const std::uint8_t> data);
 
-// Words have been read since the last mapped read went out, and since tab 7 was last entered:
-// the next mapped read's values may be placed by them, even when the meter has closed the
-// connection in between. An edit of the address or port ends that too.
+// Words have been read since the last mapped read went out, since tab 7 was last entered and
+// since the last CONNECT: the next mapped read's values may be placed by them, even when the meter
+// has closed the connection in between. An edit of the address or port ends that too.
 bool assignment_words_current(const MainWindow& w);
 
 // A mapped read goes out under the words kept: the read after it needs them read again.

@@ -55,7 +55,7 @@ void design_mapping_page(MainWindow& w) {
 
 void enter_mapping_page(MainWindow& w) {
     reset_user_assignable_register(w);
-    connection_check(w);
+    connect_ahead(w);
 }
 
 void bind_mapping_events(MainWindow& w) {

@@ -64,12 +64,13 @@ void end_read(MainWindow& w) {
     w.mapping.uar_fill_selectors = false;
 }
 
-// READ came to nothing: the page is entered again, which leaves it reset and connects anew.
+// READ came to nothing: the page is entered again, which leaves it reset; the next press
+// connects anew.
 void fail_read(MainWindow& w, const char* text) {
     end_read(w);
     w.Timer4.set_enabled(false);
     w.dialogs.warning(read_write_4x_caption, text);
-    close_meter_connection(w);
+    drop_connection_of_failed_press(w);
     w.SSTab1.raise_click(0);
 }
 
@@ -77,7 +78,7 @@ void fail_read(MainWindow& w, const char* text) {
 void fail_write(MainWindow& w, const char* text) {
     w.Timer4.set_enabled(false);
     w.dialogs.warning(user_assignable_caption, text);
-    close_meter_connection(w);
+    drop_connection_of_failed_press(w);
 }
 
 void show_assignments(MainWindow& w, std::span<const std::uint8_t> data) {

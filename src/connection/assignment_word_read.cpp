@@ -21,10 +21,10 @@ void start_assignment_word_read(MainWindow& w) {
 void end_assignment_word_read(MainWindow& w, bool words_read) {
     w.mapping.uar_read_pending = false;
     w.Timer5.set_enabled(false);
-    if (!monitoring_engaged(w)) return;
-    w.Timer1.set_enabled(true);
-    // Only the mapped values of tab 7 need the words; the other tabs poll on without them.
-    if (words_read || w.SSTab1.tab() != tab_user_assigned_register) return;
+    if (monitoring_engaged(w)) w.Timer1.set_enabled(true);
+    // Only the mapped values of tab 7 need the words, and only while its tick runs (before
+    // CONNECT too); the other tabs poll on without them.
+    if (words_read || w.SSTab1.tab() != tab_user_assigned_register || !w.Timer1.enabled()) return;
     w.Timer5.set_interval(word_read_retry_ms);
     w.Timer5.set_enabled(true);
 }

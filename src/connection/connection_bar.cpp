@@ -87,7 +87,11 @@ void cmdConnect_Click(MainWindow& w) {
         return;
     }
     // The words are read for the monitoring that starts; after DISCONNECT nothing would use them.
-    if (!disconnecting) start_assignment_word_read(w);
+    // Another master may have changed them since they were last read: none read before serve.
+    if (!disconnecting) {
+        read_assignment_words_again(w);
+        start_assignment_word_read(w);
+    }
     w.polling.list_row = 1;
     w.polling.list_value_column = 2;
     // After DISCONNECT nothing still on its way is waited for, nor its watchdog left running.

@@ -22,8 +22,7 @@ constexpr int mapped_tick_ms = 500;
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
     if (!w.polling.connection_status || !w.polling.monitoring_active) return;
-    paced_connection_check(w);
-    if (w.transport.data_recieve) return;
+    if (!paced_connection_check(w) || w.transport.data_recieve) return;
     w.transport.data_recieve = true;
     auto_polling(w);
     // The idle tick at the end of a scan, and a failed send, leave nothing to wait for.
@@ -32,14 +31,15 @@ void poll_next_block(MainWindow& w) {
 }
 
 void read_mapped_values(MainWindow& w) {
-    paced_connection_check(w);
     w.Timer1.set_interval(mapped_tick_ms);
     if (w.transport.data_recieve) return;
-    // Values are placed only by words read for this cycle: those are read first.
+    // Values are placed only by words read for this cycle: those are read first, by a tick that
+    // connects for them itself.
     if (!assignment_words_current(w)) {
         if (!w.Timer5.enabled()) start_assignment_word_read(w);
         return;
     }
+    if (!paced_connection_check(w)) return;
     spend_assignment_words(w);
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = false;
@@ -79,8 +79,9 @@ void Timer5_Timer(MainWindow& w) {
         w.Timer5.set_enabled(false);
         return;
     }
-    // Not into a connection known to be closed: it connects first, as the poll tick does.
-    if (!w.setup.device_search_mode) paced_connection_check(w);
+    // Not into a connection known to be closed: it connects first, as the poll tick does, and
+    // waits out the reconnect hold-off.
+    if (!w.setup.device_search_mode && !paced_connection_check(w)) return;
     w.transport.data_recieve = true;
     w.mapping.uar_read_pending = true;
     if (!send_query(w, 0, 0)) recover_from_send_failure(w, RequestKind::assignment_words);

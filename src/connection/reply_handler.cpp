@@ -29,7 +29,7 @@ void take_frame(MainWindow& w, std::span<const std::uint8_t> frame) {
         return;
     }
     ids.note_answer(echo);
-    w.transport.request_unanswered = false;
+    meter_answered(w);
     w.Timer4.set_enabled(false);
     w.transport.outstanding = {};
     w.transport.data_recieve = false;

@@ -53,7 +53,7 @@ void recover_on_setup_page(MainWindow& w) {
     w.enter_4x_value.set_text("");
     w.Timer4.set_enabled(false);
     w.dialogs.warning(read_write_4x_caption, device_disconnected);
-    close_meter_connection(w);
+    drop_connection_of_failed_press(w);
     w.enter_4x_value.set_text("");
     SSTab1_Click(w, 0);
 }

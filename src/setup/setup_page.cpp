@@ -40,12 +40,6 @@ std::optional<double> decimal_value(const std::string& text) {
     return value;
 }
 
-void connect_afresh(MainWindow& w) {
-    close_meter_connection(w);
-    w.sockMain.set_protocol(SocketProtocol::tcp);
-    connect_to_meter(w);
-}
-
 void send_setup_write(MainWindow& w) {
     const auto value = decimal_value(w.enter_4x_value.text());
     if (!value) {
@@ -120,7 +114,7 @@ void enter_setup_page(MainWindow& w) {
         w.transaction.set_text("");
         w.SEND.set_enabled(true);
     }
-    if (!no_address && !w.transport.connection_established) connect_to_meter(w);
+    if (!no_address) connect_ahead(w);
     leave_search_page(w);
     w.cmdConnect.set_enabled(true);
     w.Combo1.set_visible(true);
@@ -137,7 +131,7 @@ void Combo1_Click(MainWindow& w) {
             w.SEND.set_enabled(false);
             return;
         }
-        connect_afresh(w);
+        connect_ahead(w);
     }
     w.SEND.set_enabled(true);
 }

@@ -41,7 +41,7 @@ void fail_setup_page_request(MainWindow& w, const OutstandingRequest& request,
     w.dialogs.warning(read_write_4x_caption, text);
     w.enter_4x_value.set_text("");
     // The late reply, if one comes, goes with this connection: it is never shown as a result.
-    close_meter_connection(w);
+    drop_connection_of_failed_press(w);
     w.SSTab1.raise_click(w.SSTab1.tab());
 }
 

@@ -48,7 +48,7 @@ void recover_from_setup_send_failure(MainWindow& w) {
     w.enter_4x_value.set_text("");
     w.Timer4.set_enabled(false);
     w.dialogs.warning(read_write_4x_caption, device_disconnected);
-    close_meter_connection(w);
+    drop_connection_of_failed_press(w);
     w.SSTab1.raise_click(w.SSTab1.tab());
 }
 

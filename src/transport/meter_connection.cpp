@@ -46,6 +46,7 @@ void connect_to_meter(MainWindow& w) {
     start_new_stream(w);
     w.sockMain.connect();
     w.transport.connection_established = true;
+    w.transport.connect_ahead = false;
 }
 
 void switch_to_tcp(MainWindow& w) {
@@ -60,11 +61,26 @@ void connection_check(MainWindow& w) {
     if (!w.transport.connection_established) connect_to_meter(w);
 }
 
-void paced_connection_check(MainWindow& w) {
+void connect_ahead(MainWindow& w) {
     switch_to_tcp(w);
     drop_connection_the_meter_closed(w);
-    if (w.transport.connection_established || w.transport.reconnect_holdoff.enabled()) return;
+    if (w.transport.connection_established || w.transport.press_connects_itself) return;
     connect_to_meter(w);
+    w.transport.connect_ahead = w.transport.connection_established;
+}
+
+bool paced_connection_check(MainWindow& w) {
+    switch_to_tcp(w);
+    drop_connection_the_meter_closed(w);
+    if (!w.transport.connection_established && !w.transport.reconnect_holdoff.enabled()) {
+        connect_to_meter(w);
+    }
+    return w.transport.connection_established;
+}
+
+void meter_answered(MainWindow& w) {
+    w.transport.request_unanswered = false;
+    w.transport.reconnect_holdoff.set_enabled(false);
 }
 
 void forget_outstanding_request(MainWindow& w) {
@@ -89,6 +105,16 @@ void meter_closed_connection(MainWindow& w) {
 void meter_refused_connection(MainWindow& w) {
     meter_closed_connection(w);
     w.transport.reconnect_holdoff.set_enabled(true);
+    w.transport.press_connects_itself = true;
+}
+
+void meter_connected(MainWindow& w) {
+    w.transport.press_connects_itself = false;
+}
+
+void drop_connection_of_failed_press(MainWindow& w) {
+    close_meter_connection(w);
+    w.transport.press_connects_itself = true;
 }
 
 void abandon_outstanding_request(MainWindow& w) {

@@ -18,9 +18,18 @@ void switch_to_tcp(MainWindow& w);
 // though the program has not been told yet, is dropped first, so that no request goes into it.
 void connection_check(MainWindow& w);
 
+// A page's own connect, ahead of its first press, so that the press goes out at once: as
+// connection_check, but no connect is made while presses connect themselves.
+void connect_ahead(MainWindow& w);
+
 // The ticks' connection check: as connection_check, but no connect goes out while the reconnect
-// hold-off runs, so a meter that is down costs one connect a second.
-void paced_connection_check(MainWindow& w);
+// hold-off runs, so a meter that is down costs one connect a second. False when there is then no
+// connection, up or under way, to send on: the tick waits, and has nothing to report.
+bool paced_connection_check(MainWindow& w);
+
+// The meter answered the request awaited: that request can no longer be delivered late, and a
+// meter that answers is not down, so the connect it may need next is not held off.
+void meter_answered(MainWindow& w);
 
 // Closes the socket. The request outstanding cannot be answered any more and is forgotten.
 void close_meter_connection(MainWindow& w);
@@ -30,8 +39,16 @@ void close_meter_connection(MainWindow& w);
 void meter_closed_connection(MainWindow& w);
 
 // The connect issued last failed: the next request connects first, the poll tick's once the
-// reconnect hold-off is over. The request outstanding is its caller's to fail.
+// reconnect hold-off is over, a press's by itself. The request outstanding is its caller's to
+// fail.
 void meter_refused_connection(MainWindow& w);
+
+// The connect issued last has come up: the pages may connect ahead again.
+void meter_connected(MainWindow& w);
+
+// A press came to nothing: its connection is dropped, and the next press connects itself, so
+// that each press costs the meter one connect.
+void drop_connection_of_failed_press(MainWindow& w);
 
 // Forgets the request outstanding: no reply is awaited and none will be taken.
 void forget_outstanding_request(MainWindow& w);

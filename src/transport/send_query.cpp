@@ -83,6 +83,16 @@ bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
     return true;
 }
 
+bool resend_on_own_connect(MainWindow& w) {
+    const OutstandingRequest request = w.transport.outstanding;
+    if (!is_setup_page_request(request.kind) && !is_mapping_page_request(request.kind)) {
+        return false;
+    }
+    const std::vector<std::uint8_t> frame = w.transport.outstanding_frame;
+    connect_to_meter(w);
+    return w.transport.connection_established && send_awaited_request(w, frame, request);
+}
+
 bool send_awaited_request(MainWindow& w, std::span<const std::uint8_t> frame,
                           OutstandingRequest request) {
     std::vector<std::uint8_t> numbered(frame.begin(), frame.end());
@@ -90,6 +100,7 @@ bool send_awaited_request(MainWindow& w, std::span<const std::uint8_t> frame,
     modbus::set_transaction_id(numbered, request.transaction_id);
     if (!w.sockMain.send(numbered)) return false;
     w.transport.outstanding = request;
+    w.transport.outstanding_frame.assign(frame.begin(), frame.end());
     w.transport.request_unanswered = true;
     return true;
 }

@@ -25,6 +25,11 @@ bool send_query(MainWindow& w, std::uint16_t passing_starting_address, std::uint
 bool send_request(MainWindow& w, std::span<const std::uint8_t> frame,
                   const OutstandingRequest& request);
 
+// The connect a press's request waited on was made ahead of the press, and failed: the press gets
+// one connect of its own, and its request goes out again on it. False when the request awaited is
+// no press's, or could not be sent again: it is then its caller's to fail.
+bool resend_on_own_connect(MainWindow& w);
+
 // Every Modbus request goes out through here: `frame` with the connection's next transaction
 // identifier, in one write; once it went out whole it is the request outstanding, answered only
 // by a reply that echoes that identifier. Leaves the watchdog and send_failed to the caller.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modbus/reply_framing.h"
 #include "modbus/transaction_numbering.h"
@@ -65,6 +66,13 @@ struct TransportState {
     // A connect has been issued (nothing waits for it) and has neither failed nor been closed by
     // the meter, or the socket was turned to UDP.
     bool connection_established = false;
+    // The connect issued last was made ahead of any request, by a page's entry or a pick, so that
+    // a press goes out at once: a press whose request waits on it gets a connect of its own
+    // should it fail (it may have been issued while the link was down).
+    bool connect_ahead = false;
+    // A connect failed, or a press came to nothing, and no connection has come up since: the
+    // pages connect ahead no more, and each press connects itself.
+    bool press_connects_itself = false;
     // A request went out on the connection open now and was never answered: the connection is
     // reset when it is dropped, so the kernel cannot deliver that request later (a write said to
     // have failed would be applied after all).
@@ -79,6 +87,8 @@ struct TransportState {
     bool send_failed = false;
 
     OutstandingRequest outstanding;
+    // The frame of the request outstanding, before its transaction identifier was set.
+    std::vector<std::uint8_t> outstanding_frame;
     // Numbers the requests of the connection open now; starts again with every connection.
     modbus::TransactionNumbering transaction_ids;
     modbus::ReplyFraming framing;

@@ -5,6 +5,7 @@
 
 #include "assignable/mapping_requests.h"
 #include "mapping_page_fixture.h"
+#include "transport/meter_connection.h"
 #include "transport/send_query.h"
 #include "window/main_window.h"
 
@@ -298,8 +299,9 @@ TEST_P(ReadEnds, ClearThePendingReadAndLeaveThePageUsable) {
     EXPECT_FALSE(w.mapping.uar_read_pending);
     EXPECT_FALSE(w.mapping.uar_fill_selectors);
     EXPECT_EQ(w.transport.outstanding.kind, RequestKind::none);
-    // Another page's holding-register read goes out as itself.
+    // Another page's holding-register read goes out as itself, connected as a press connects.
     w.transport.holding_register_request = true;
+    connection_check(w);
     ASSERT_TRUE(send_query(w, 0x0046, 2));
     // After an answer the READ's connection goes on; the other ends connect afresh.
     const bool answered = GetParam() == ReadEnd::words || GetParam() == ReadEnd::exception;
@@ -316,7 +318,7 @@ TEST_F(AssignmentRequests, AReadThatGetsNoReplyIsReportedAndThePageEnteredAgain)
     loop.advance(2000);
     ASSERT_EQ(dialogs.shown.size(), 1U);
     EXPECT_EQ(dialogs.shown[0], (ShownWarning{"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}));
-    EXPECT_TRUE(socket.connected) << "the page's entry connects anew";
+    EXPECT_FALSE(socket.connected) << "the next press connects itself";
 
     w.read.click();
     socket.deliver(words_reply({0x0006}));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,18 +85,39 @@ class MappedCycle : public testing::WindowFixture {
     void meet(const Frame& request) {
         if (!meter_present) return;
         if (unnumbered(request) == word_read) {
-            if (refuse_word_reads) {
-                socket.deliver(answering(request, testing::exception_reply(3, 0x04)));
-                return;
-            }
-            socket.deliver(answering(request, words_reply()));
-            if (closes_after == ClosesAfter::every_reply) socket.close_from_meter();
+            const Fate fate = refuse_word_reads ? Fate::refuse_04 : next_fate(word_read_fates);
+            meet_word_read(request, fate);
         } else if (unnumbered(request) == mapped_read) {
-            const Fate fate = fates.empty() ? Fate::answer : fates.front();
-            if (!fates.empty()) fates.pop_front();
-            meet_mapped_read(request, fate);
+            meet_mapped_read(request, next_fate(fates));
         } else {
             socket.deliver(testing::meter_reply(request));
+        }
+    }
+
+    static Fate next_fate(std::deque<Fate>& queued) {
+        if (queued.empty()) return Fate::answer;
+        const Fate fate = queued.front();
+        queued.pop_front();
+        return fate;
+    }
+
+    void meet_word_read(const Frame& request, Fate fate) {
+        switch (fate) {
+            case Fate::answer:
+                socket.deliver(answering(request, words_reply()));
+                if (closes_after == ClosesAfter::every_reply) socket.close_from_meter();
+                break;
+            case Fate::refuse_04:
+                socket.deliver(answering(request, testing::exception_reply(3, 0x04)));
+                break;
+            case Fate::close_connection:
+                socket.close_from_meter();
+                break;
+            case Fate::drop:
+                break;
+            default:
+                ADD_FAILURE() << "a word read is not met that way here";
+                break;
         }
     }
 
@@ -152,7 +175,10 @@ class MappedCycle : public testing::WindowFixture {
     }
 
     std::vector<std::uint16_t> words = std::vector<std::uint16_t>(20, unassigned);
+    // How the coming mapped reads and word reads are met; each is answered once its queue is
+    // empty.
     std::deque<Fate> fates;
+    std::deque<Fate> word_read_fates;
     ClosesAfter closes_after = ClosesAfter::nothing;
     bool refuse_word_reads = false;
     bool meter_present = true;
@@ -256,6 +282,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, VanishedMeter,
                          ::testing::Values(LostMeter{"Silent", false, "TIMEOUT ENCOUNTERED"},
                                            LostMeter{"Unreachable", true, "DEVICE DISCONNECTED"}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Each cycle that finds the meter refusing its connect is one failure; the ticks in between,
+// held off until the next connect, log nothing.
+TEST_F(AssignedMappedCycle, WhileTheMeterRefusesEachRefusedConnectIsOneFailure) {
+    w.cmdConnect.click();
+    run_meter_to_relay();
+    run_meter(200);
+    socket.close_from_meter();
+    const int connects = socket.connects;
+    for (int step = 0; step < 1000; ++step) {
+        // Told after the handler that issued it.
+        if (socket.connected) socket.refuse_connection();
+        loop.advance(10);
+    }
+    const int refused = socket.connects - connects;
+    ASSERT_GE(refused, 4);
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), "        DEVICE DISCONNECTED");
+    answered = socket.sent.size();
+    run_meter_to_relay();
+
+    const XlsBook book = testing::disconnect_and_read_log(w);
+    const auto failures = testing::scans_reading(book, "DEVICE DISCONNECTED");
+    EXPECT_EQ(failures.size(), static_cast<std::size_t>(refused));
+    for (const auto& scan : failures) EXPECT_EQ(scan, assigned_labels);
+}
 
 class MeterThatCloses : public AssignedMappedCycle,
                         public ::testing::WithParamInterface<ClosesAfter> {};
@@ -413,6 +464,202 @@ TEST_F(MappedCycle, AssignmentsWrittenOnTab3AreReadBeforeTab7ShowsAValue) {
     EXPECT_EQ(w.ListView6.cell(4, 1), "Current1");
     EXPECT_EQ(w.ListView6.cell(4, 2), mapped_value_text(0));
     EXPECT_EQ(w.ListView6.cell(1, 2), mapped_value_text(1));
+}
+
+// The words another master may write while the program is not connected: register 10 carries
+// Volts1 before, Current1 after, when register 1 carries Volts1.
+class ReassignedMeter : public MappedCycle {
+  protected:
+    ReassignedMeter() { words[9] = volts1; }
+
+    void reassign() {
+        words[9] = current1;
+        words[0] = volts1;
+    }
+
+    // Every value shown and logged since the reassignment reads the register that carries its
+    // parameter now; the log holds `rows_before` rows of each parameter read before it.
+    void expect_values_placed_by_the_new_words(int rows_before = 0) {
+        EXPECT_EQ(w.ListView6.cell(1, 2), mapped_value_text(0)) << "Volts1";
+        EXPECT_EQ(w.ListView6.cell(4, 2), mapped_value_text(9)) << "Current1";
+        const XlsBook book = testing::disconnect_and_read_log(w);
+        EXPECT_EQ(testing::rows_reading(book, "Volts1", mapped_value_text(9)), rows_before);
+        EXPECT_EQ(testing::rows_reading(book, "Current1", "-"), rows_before);
+        EXPECT_GE(testing::rows_reading(book, "Volts1", mapped_value_text(0)), 1);
+        EXPECT_EQ(testing::rows_reading(book, "Current1", mapped_value_text(9)),
+                  testing::rows_reading(book, "Volts1", mapped_value_text(0)));
+    }
+
+    // Plays the meter until it has answered a word read, and no further.
+    void run_meter_until_words_answered() {
+        const std::size_t before = requests_equal_to(word_read).size();
+        for (int step = 0; step < 1000 && requests_equal_to(word_read).size() == before; ++step) {
+            run_meter(10);
+        }
+        ASSERT_GT(requests_equal_to(word_read).size(), before) << "no word read";
+        while (answered < socket.sent.size()) meet(socket.sent[answered++]);
+    }
+};
+
+class FirstWordReadAfterConnectFails : public ReassignedMeter,
+                                       public ::testing::WithParamInterface<Fate> {};
+
+// The words read after DISCONNECT are outdated by the next CONNECT; its first word read fails.
+TEST_P(FirstWordReadAfterConnectFails, NoValueIsPlacedByTheWordsReadBeforeConnect) {
+    w.cmdConnect.click();
+    run_meter_to_relay();
+    testing::disconnect_and_read_log(w);
+    run_meter(3000);
+    ASSERT_FALSE(requests_equal_to(word_read).empty());
+    reassign();
+
+    word_read_fates.push_back(GetParam());
+    w.cmdConnect.click();
+    run_meter(20000);
+
+    ASSERT_TRUE(word_read_fates.empty()) << "the word read went out";
+    expect_values_placed_by_the_new_words();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fates, FirstWordReadAfterConnectFails,
+                         ::testing::Values(Fate::close_connection, Fate::refuse_04, Fate::drop),
+                         [](const auto& test) {
+                             switch (test.param) {
+                                 case Fate::close_connection:
+                                     return "ClosedUnanswered";
+                                 case Fate::refuse_04:
+                                     return "RefusedWithException04";
+                                 default:
+                                     return "NeverAnswered";
+                             }
+                         });
+
+// Before CONNECT, tab 7 entered by its tab reads the words, then its values at the tick half a
+// second after the one that asked for them; CONNECT comes just before that tick.
+TEST_F(ReassignedMeter, WordsReadJustBeforeConnectPlaceNoValueAfterIt) {
+    run_meter_until_words_answered();
+    ASSERT_TRUE(requests_equal_to(mapped_read).empty());
+    reassign();
+    loop.advance(400);
+    w.cmdConnect.click();
+    run_meter(3000);
+
+    expect_values_placed_by_the_new_words();
+}
+
+// How the connection bar names the meter anew: an edit of the port goes on monitoring, one of
+// the address stops it until CONNECT, which starts a log of its own. The log holds
+// `rows_before` rows of each parameter read before the edit.
+struct Renaming {
+    const char* name;
+    std::function<void(MainWindow&)> edit;
+    bool connects_again;
+    int rows_before;
+};
+
+void PrintTo(const Renaming& renaming, std::ostream* out) {
+    *out << renaming.name;
+}
+
+class RenamedRightAfterAWordRead : public ReassignedMeter,
+                                   public ::testing::WithParamInterface<Renaming> {};
+
+TEST_P(RenamedRightAfterAWordRead, LeavesNoWordsToPlaceTheNextValues) {
+    w.cmdConnect.click();
+    run_meter_to_relay();
+    run_meter_until_words_answered();
+    reassign();
+    GetParam().edit(w);
+    if (GetParam().connects_again) {
+        // The log of the next CONNECT gets a name of its own.
+        loop.advance(1000);
+        w.cmdConnect.click();
+    }
+    run_meter(3000);
+
+    expect_values_placed_by_the_new_words(GetParam().rows_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, RenamedRightAfterAWordRead,
+    ::testing::Values(
+        Renaming{"Port", [](MainWindow& main) { main.txtPort.set_text("503"); }, false, 1},
+        Renaming{"Address", [](MainWindow& main) { main.txtHost.set_text("192.168.1.11"); }, true,
+                 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct RetryMoment {
+    const char* name;
+    bool connected;
+};
+
+void PrintTo(const RetryMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class FailedWordReadRetry : public MappedCycle,
+                            public ::testing::WithParamInterface<RetryMoment> {};
+
+TEST_P(FailedWordReadRetry, IsAskedOnceASecondBeforeConnectAsAfter) {
+    refuse_word_reads = true;
+    if (GetParam().connected) w.cmdConnect.click();
+    run_meter(2000);
+    const std::size_t before = requests_equal_to(word_read).size();
+    ASSERT_GE(before, 1U);
+
+    run_meter(10000);
+    const std::size_t retries = requests_equal_to(word_read).size() - before;
+    EXPECT_GE(retries, 9U);
+    EXPECT_LE(retries, 11U);
+    EXPECT_TRUE(requests_equal_to(mapped_read).empty()) << "no values without words";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, FailedWordReadRetry,
+                         ::testing::Values(RetryMoment{"BeforeConnect", false},
+                                           RetryMoment{"AfterConnect", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A meter that closes the connection after every reply and leaves every tenth request
+// unanswered: each lost request is one failure scan, and the cycle after it goes on at the
+// mapped tick's pace, its mapped read going out at the first tick after the words are in.
+TEST_F(AssignedMappedCycle, AgainstAMeterThatClosesAndLosesRequestsEachLostRequestIsOneFailure) {
+    constexpr std::int64_t watchdog_ms = 13000;
+    constexpr std::int64_t losing_ms = 300000;
+    closes_after = ClosesAfter::every_reply;
+    std::vector<std::int64_t> lost_at;
+    std::vector<std::int64_t> mapped_reads_at;
+    w.cmdConnect.click();
+    std::size_t met = 0;
+    // The last requests lost have failed by the end.
+    for (std::int64_t elapsed = 0; elapsed < losing_ms + 2 * watchdog_ms; elapsed += 10) {
+        while (answered < socket.sent.size()) {
+            const Frame request = socket.sent[answered++];
+            if (unnumbered(request) == mapped_read) mapped_reads_at.push_back(elapsed);
+            if (++met % 10 == 0 && elapsed < losing_ms) {
+                (unnumbered(request) == word_read ? word_read_fates : fates).push_back(Fate::drop);
+                lost_at.push_back(elapsed);
+            }
+            meet(request);
+        }
+        loop.advance(10);
+    }
+    ASSERT_GE(lost_at.size(), 10U);
+    for (const std::int64_t at : lost_at) {
+        const std::int64_t failed_at = at + watchdog_ms;
+        const auto next = std::ranges::upper_bound(mapped_reads_at, failed_at);
+        ASSERT_NE(next, mapped_reads_at.end());
+        EXPECT_LE(*next - failed_at, 500) << "lost at " << at << " ms";
+    }
+
+    const XlsBook book = testing::disconnect_and_read_log(w);
+    const auto timeouts = testing::scans_reading(book, "TIMEOUT ENCOUNTERED");
+    EXPECT_EQ(timeouts.size(), lost_at.size());
+    for (const auto& scan : timeouts) EXPECT_EQ(scan, assigned_labels);
+    EXPECT_TRUE(testing::scans_reading(book, "DEVICE DISCONNECTED").empty());
+    const int cycles = testing::rows_reading(book, "Volts1", "1009.5");
+    EXPECT_GE(cycles, 100);
+    EXPECT_EQ(testing::rows_reading(book, "Sag1 min/hr", "1002.5"), cycles);
+    EXPECT_EQ(testing::rows_reading(book, "Overcurrent30 dd/mm/yy", "1005.5"), cycles);
 }
 
 }  // namespace

@@ -44,10 +44,18 @@ class MeterGoesAway : public testing::PollingFixture {
         }
     }
 
+    // Plays the meter for `ms`, answering as answer_requests does.
+    void run_assigning_meter(std::int64_t ms) {
+        for (std::int64_t elapsed = 0; elapsed < ms; elapsed += 10) {
+            answer_requests();
+            loop.advance(10);
+        }
+    }
+
     // Plays the meter until a request of `kind` has gone out, and leaves that one unanswered.
     void run_meter_until_awaited(RequestKind kind) {
         for (int step = 0; step < 1000 && w.transport.outstanding.kind != kind; ++step) {
-            answer_new_requests();
+            answer_requests();
             loop.advance(10);
         }
         ASSERT_EQ(w.transport.outstanding.kind, kind);
@@ -202,6 +210,99 @@ TEST_P(PressGivenUp, GoesWithItsConnectionReset) {
 INSTANTIATE_TEST_SUITE_P(Presses, PressGivenUp, ::testing::ValuesIn(presses),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// How a meter that cannot serve meets each connect.
+enum class Unserving {
+    refuses,           // it refuses the connect
+    closes_at_accept,  // it accepts the connect and closes the connection at once
+};
+
+class PressesAtAnUnservingMeter
+    : public MeterGoesAway,
+      public ::testing::WithParamInterface<std::tuple<Press, Unserving>> {
+  protected:
+    // Meets every connect the program has issued, as the event loop tells it after the handler
+    // that issued it.
+    void meet_connects(Unserving way) {
+        for (int connects = 0; socket.connected && connects < 10; ++connects) {
+            if (way == Unserving::refuses) {
+                socket.refuse_connection();
+            } else {
+                socket.accept_connection();
+                socket.close_from_meter();
+            }
+        }
+    }
+};
+
+// The page entered again after a failure connects nothing, nor does a pick after it: each press
+// costs the meter one connect.
+TEST_P(PressesAtAnUnservingMeter, EachPressIsOneConnectAndSaysSo) {
+    const auto& [press, way] = GetParam();
+    w.txtHost.set_text(meter_address);
+    select_tab(press.tab);
+    meet_connects(way);
+    const int connects = socket.connects;
+
+    constexpr int presses_made = 3;
+    for (int made = 0; made < presses_made; ++made) {
+        dialogs.shown.clear();
+        press.press(w);
+        meet_connects(way);
+        EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure}) << "press " << made;
+    }
+    EXPECT_EQ(socket.connects - connects, presses_made);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, PressesAtAnUnservingMeter,
+    ::testing::Combine(::testing::ValuesIn(presses),
+                       ::testing::Values(Unserving::refuses, Unserving::closes_at_accept)),
+    [](const auto& test) {
+        return std::string(std::get<0>(test.param).name) +
+               (std::get<1>(test.param) == Unserving::refuses ? "Refused" : "ClosedAtAccept");
+    });
+
+// The page connects ahead of its first press; a press sent while that connect is still under way
+// waits on it.
+class PressOnAConnectMadeAhead : public MeterGoesAway, public ::testing::WithParamInterface<Press> {
+  protected:
+    void SetUp() override {
+        w.txtHost.set_text(meter_address);
+        select_tab(GetParam().tab);
+        connects = socket.connects;
+        GetParam().press(w);
+        ASSERT_EQ(socket.connects, connects) << "the press waits on the page's connect";
+        answered = socket.sent.size();
+    }
+
+    int connects = 0;
+};
+
+// The connect made ahead fails (it was made while the link was down, say): the press gets a
+// connect of its own, and goes through on it.
+TEST_P(PressOnAConnectMadeAhead, GoesThroughOnAConnectOfItsOwnWhenThatConnectFails) {
+    socket.refuse_connection();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_EQ(socket.connects, connects + 1);
+    ASSERT_LT(answered, socket.sent.size()) << "the request went out again";
+    EXPECT_EQ(testing::transaction_id_of(socket.sent[answered]), 1) << "on the new connection";
+    socket.accept_connection();
+    answer_requests();
+    EXPECT_TRUE(GetParam().went_through(w));
+}
+
+// A connect of its own at most: when that one fails too, the press fails.
+TEST_P(PressOnAConnectMadeAhead, FailsWhenItsOwnConnectFailsToo) {
+    socket.refuse_connection();
+    socket.refuse_connection();
+    EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{GetParam().failure});
+    EXPECT_EQ(socket.connects, connects + 1);
+    EXPECT_FALSE(GetParam().went_through(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressOnAConnectMadeAhead, ::testing::ValuesIn(presses),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 struct AwaitedRead {
     const char* name;
     int tab;
@@ -241,6 +342,41 @@ INSTANTIATE_TEST_SUITE_P(Reads, ReadAwaitedWhenTheMeterCloses,
                                            AwaitedRead{"Tab7MappedRead", tab_user_assigned_register,
                                                        RequestKind::mapped_values}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The meter's close has arrived while a read was awaited, and the ticks run before the event
+// loop tells the program: the read stays awaited, and fails, logged, once the close is told.
+TEST_P(ReadAwaitedWhenTheMeterCloses, FailsWhenTheCloseIsToldThoughTicksRanBefore) {
+    select_tab(tab_read_only_3x);
+    connect_on(GetParam().tab);
+    // A full cycle first, so that tab 7 knows the words to log a failed read under.
+    run_assigning_meter(3000);
+    run_meter_until_awaited(GetParam().kind);
+
+    socket.close_from_meter_untold();
+    loop.advance(1000);
+    socket.tell_untold_close();
+
+    EXPECT_EQ(w.ipaddress_check_for_3x.text(), lost_meter_status);
+    const testing::XlsBook book = testing::disconnect_and_read_log(w);
+    EXPECT_EQ(testing::scans_reading(book, "DEVICE DISCONNECTED").size(), 1U);
+}
+
+// The meter has closed the connection with nothing awaited, and the event loop has not told
+// the program yet: the next request goes out on a new connection, not into the closed one.
+TEST_P(ReadAwaitedWhenTheMeterCloses, TheNextRequestAfterAnUntoldCloseGoesOutOnANewConnection) {
+    select_tab(tab_read_only_3x);
+    connect_on(GetParam().tab);
+    run_meter(2000);
+    ASSERT_EQ(w.transport.outstanding.kind, RequestKind::none);
+    const std::size_t sent = socket.sent.size();
+
+    socket.close_from_meter_untold();
+    run_meter(1000);
+
+    ASSERT_GT(socket.sent.size(), sent) << "nothing reached the meter within a second";
+    EXPECT_EQ(testing::transaction_id_of(socket.sent[sent]), 1) << "on a new connection";
+    EXPECT_FALSE(w.ipaddress_check_for_3x.visible()) << w.ipaddress_check_for_3x.text();
+}
 
 TEST_F(MeterGoesAway, PollingConnectsAfreshWithoutAFailure) {
     connect_on(tab_read_only_3x);

@@ -82,7 +82,7 @@ TEST_F(SendFailure, OnTab0AMessageBoxReportsItAndThePageIsEnteredAgain) {
     EXPECT_EQ(dialogs.shown[0].caption, "Read/Write (4x) Registers");
     EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
     EXPECT_GT(socket.closes, closes);
-    EXPECT_TRUE(w.transport.connection_established) << "the page's entry connects again";
+    EXPECT_FALSE(w.transport.connection_established) << "the next press connects itself";
     EXPECT_TRUE(w.SEND.enabled());
 }
 

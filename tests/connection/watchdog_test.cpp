@@ -78,7 +78,7 @@ TEST_F(Watchdog, OnTab0ATimedOutSetupReadIsReportedAndThePageEnteredAgain) {
     EXPECT_EQ(dialogs.shown[0].caption, "Read/Write (4x) Registers");
     EXPECT_EQ(dialogs.shown[0].text, "DEVICE DISCONNECTED");
     EXPECT_EQ(w.enter_4x_value.text(), "");
-    EXPECT_EQ(socket.connects, connects + 1) << "the page connects afresh";
+    EXPECT_EQ(socket.connects, connects) << "the next press connects itself";
     EXPECT_FALSE(w.Timer4.enabled());
 }
 

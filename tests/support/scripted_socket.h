@@ -65,6 +65,11 @@ class ScriptedSocket : public Socket {
     // The meter has closed the connection, and the event loop has not yet come to tell the
     // program.
     void close_from_meter_untold() { closed_untold = true; }
+    // The event loop comes to that close: it tells the program, unless the program has dropped
+    // the connection meanwhile.
+    void tell_untold_close() {
+        if (closed_untold) close_from_meter();
+    }
 
     std::vector<Bytes> sent;
     std::string remote_host;
