@@ -31,7 +31,7 @@ constexpr auto time_for_a_late_frame = 3500ms;
 // while a write goes out.
 class MeterBeyondACable {
   public:
-    MeterBeyondACable() {
+    explicit MeterBeyondACable(AddressLookup lookup = AddressLookup::fixed) : far_(lookup) {
         far_.run_inside([this] {
             meter_.emplace(
                 std::vector<std::string>{"--bind", FarNetwork::far_address, "--no-discovery"});
@@ -41,6 +41,8 @@ class MeterBeyondACable {
     }
 
     MainWindow& w() { return window_->w; }
+    void drop_frames() const { far_.drop_frames(); }
+    void take_frames() const { far_.take_frames(); }
 
     // Presses, and says what the page then showed: `outcome` once it holds, or the message box.
     std::string press(const std::function<void()>& press,
@@ -144,6 +146,34 @@ std::string tab3_write_said_to_have_failed() {
     return seen + "read: " + cable.press(read, first_register);
 }
 
+// A tab 0 write whose page connected ahead of it while the cable was out, the meter's address not
+// yet looked up; the write is pressed once the cable is back, or while it is still out. Says what
+// the page showed and how many connects the press made of its own.
+std::string tab0_write_on_a_connect_made_during_an_outage(bool link_back_at_press) {
+    MeterBeyondACable cable(AddressLookup::ordinary);
+    MainWindow& w = cable.w();
+    cable.drop_frames();
+    w.SSTab1.set_tab(tab_read_write_4x);
+    w.Combo1.set_list_index(system_current);
+    w.write_select.set_value(true);
+    w.enter_4x_value.set_text("7");
+    // The lookup gives up 3 s after the connect began: the cable comes back just before.
+    run_events_until([] { return false; }, link_back_at_press ? 2700ms : 1000ms);
+    if (link_back_at_press) {
+        cable.take_frames();
+        run_events_until([] { return false; }, 300ms);
+    }
+    const long connects = tcp_connects_made();
+    const std::string seen = cable.press([&w] { w.SEND.click(); },
+                                         [&w]() -> std::optional<std::string> {
+                                             if (w.transaction.text().empty()) return std::nullopt;
+                                             return w.transaction.text();
+                                         });
+    const long own_connects = tcp_connects_made() - connects;
+    if (!link_back_at_press) cable.take_frames();
+    return seen + " (connects of its own: " + std::to_string(own_connects) + ")";
+}
+
 void expect_run(const std::function<std::string()>& body, const std::string& expected) {
     const auto run = run_in_private_network(body);
     if (run.refused) GTEST_SKIP() << "no private network with a second namespace: " << *run.refused;
@@ -169,6 +199,18 @@ TEST(LostLinkAgainstSimulator, ATab3WriteSaidToHaveFailedNeverReachesTheMeter) {
                "read: Current 1 - 0x0006\n"
                "write: confirmed\n"
                "read: Phase Angle 2 - 0x0026");
+}
+
+// Said while the cable is still out, on the connect made ahead: the press makes none of its own.
+TEST(LostLinkAgainstSimulator, ATab0PressWhileTheLinkIsDownFailsInTheUsualTime) {
+    expect_run([] { return tab0_write_on_a_connect_made_during_an_outage(false); },
+               "Read/Write (4x) Registers: DEVICE DISCONNECTED (connects of its own: 0)");
+}
+
+// The connect made ahead fails after the cable is back: the press goes through on its own.
+TEST(LostLinkAgainstSimulator, ATab0PressOnceTheLinkIsBackGoesThroughTheFirstTime) {
+    expect_run([] { return tab0_write_on_a_connect_made_during_an_outage(true); },
+               "Successful transaction (connects of its own: 1)");
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,24 +204,6 @@ TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {
     EXPECT_EQ(std::string(arrived.begin(), arrived.end()), "METER\r\n");
 }
 
-// The namespace's count of connects made (TCP's ActiveOpens).
-long connects_made() {
-    std::ifstream snmp("/proc/net/snmp");
-    std::string names;
-    std::string values;
-    while (std::getline(snmp, names) && !names.starts_with("Tcp:")) {
-    }
-    std::getline(snmp, values);
-    std::istringstream name_words(names);
-    std::istringstream value_words(values);
-    std::string name;
-    std::string value;
-    while (name_words >> name && value_words >> value) {
-        if (name == "ActiveOpens") return std::stol(value);
-    }
-    return -1;
-}
-
 // Qt tries every address twice: a meter that refuses would see two connects per attempt.
 std::string connects_of_a_refused_attempt() {
     QCoreApplication& application = testing::qt_application();
@@ -231,12 +211,12 @@ std::string connects_of_a_refused_attempt() {
     qt::QtSocket socket;
     bool refused = false;
     socket.on_connect_failed = [&] { refused = true; };
-    const long before = connects_made();
+    const long before = tcp_connects_made();
     socket.set_remote("127.0.0.1", 9);
     socket.connect();
     if (!testing::run_events_until([&] { return refused; }, 5s)) return "not refused";
     testing::run_events_until([] { return false; }, 100ms);
-    return std::to_string(connects_made() - before);
+    return std::to_string(tcp_connects_made() - before);
 }
 
 TEST(QtSocketConnect, ARefusedAttemptIsOneConnect) {

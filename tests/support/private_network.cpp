@@ -16,7 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,6 +168,23 @@ PrivateNetworkRun run_in_private_network(const std::function<std::string()>& bod
     return run;
 }
 
+long tcp_connects_made() {
+    std::ifstream snmp("/proc/net/snmp");
+    std::string names;
+    std::string values;
+    while (std::getline(snmp, names) && !names.starts_with("Tcp:")) {
+    }
+    std::getline(snmp, values);
+    std::istringstream name_words(names);
+    std::istringstream value_words(values);
+    std::string name;
+    std::string value;
+    while (name_words >> name && value_words >> value) {
+        if (name == "ActiveOpens") return std::stol(value);
+    }
+    return -1;
+}
+
 namespace {
 
 constexpr const char* near_link = "near0";
@@ -188,7 +208,7 @@ int open_namespace(const std::string& path) {
 
 }  // namespace
 
-FarNetwork::FarNetwork() {
+FarNetwork::FarNetwork(AddressLookup lookup) : lookup_(lookup) {
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -220,12 +240,19 @@ FarNetwork::FarNetwork() {
     }
     run_ip({"addr", "add", std::string(near_address) + "/24", "dev", near_link});
     run_ip({"link", "set", near_link, "up"});
-    run_ip({"neigh", "replace", far_address, "lladdr", far_hardware_address, "dev", near_link,
-            "nud", "permanent"});
     run_inside([] {
         run_ip({"link", "set", "lo", "up"});
         run_ip({"addr", "add", std::string(far_address) + "/24", "dev", far_link});
         run_ip({"link", "set", far_link, "up"});
+    });
+    fix_hardware_addresses();
+}
+
+void FarNetwork::fix_hardware_addresses() const {
+    if (lookup_ != AddressLookup::fixed) return;
+    run_ip({"neigh", "replace", far_address, "lladdr", far_hardware_address, "dev", near_link,
+            "nud", "permanent"});
+    run_inside([] {
         run_ip({"neigh", "replace", near_address, "lladdr", near_hardware_address, "dev", far_link,
                 "nud", "permanent"});
     });
@@ -255,11 +282,16 @@ void FarNetwork::unplug() const {
     run_inside([] { run_ip({"link", "set", far_link, "down"}); });
 }
 
+void FarNetwork::drop_frames() const {
+    run_inside([] { run_ip({"addr", "del", std::string(far_address) + "/24", "dev", far_link}); });
+}
+
+void FarNetwork::take_frames() const {
+    run_inside([] { run_ip({"addr", "add", std::string(far_address) + "/24", "dev", far_link}); });
+}
+
 void FarNetwork::plug() const {
-    run_inside([] {
-        run_ip({"link", "set", far_link, "up"});
-        // Taking the link down forgot the address entry.
-        run_ip({"neigh", "replace", near_address, "lladdr", near_hardware_address, "dev", far_link,
-                "nud", "permanent"});
-    });
+    run_inside([] { run_ip({"link", "set", far_link, "up"}); });
+    // Taking the link down forgot the far end's address entry.
+    fix_hardware_addresses();
 }

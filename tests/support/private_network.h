@@ -20,17 +20,28 @@ struct PrivateNetworkRun {
 // is a failure recorded while it runs (a Qt warning the program causes, say).
 PrivateNetworkRun run_in_private_network(const std::function<std::string()>& body);
 
+// The connects made so far from the calling thread's network namespace (TCP's ActiveOpens).
+long tcp_connects_made();
+
+// How each end of a FarNetwork learns the other's hardware address.
+enum class AddressLookup {
+    // Known for good: no frame waits for an address lookup while the cable is out.
+    fixed,
+    // Looked up as on a real network: a connect made while the cable is out waits for the lookup,
+    // and fails as unreachable once the lookup gives up.
+    ordinary,
+};
+
 // A second network namespace joined to the one a body of run_in_private_network runs in by a
 // virtual cable, like a meter on the far side of a switch: this end is near_address, the far end
 // far_address. Unplugging the cable at the far end loses every frame on it, in both directions,
-// without anything being refused or held back for later: each end knows the other's hardware
-// address for good, so no frame waits for an address lookup while the cable is out.
+// without anything being refused.
 class FarNetwork {
   public:
     static constexpr const char* near_address = "10.9.0.1";
     static constexpr const char* far_address = "10.9.0.2";
 
-    FarNetwork();
+    explicit FarNetwork(AddressLookup lookup = AddressLookup::fixed);
     ~FarNetwork();
     FarNetwork(const FarNetwork&) = delete;
     FarNetwork& operator=(const FarNetwork&) = delete;
@@ -39,8 +50,15 @@ class FarNetwork {
     void run_inside(const std::function<void()>& start) const;
     void unplug() const;
     void plug() const;
+    // The far end drops every frame sent to it (the meter's address is taken off its link): the
+    // cable stays plugged in, so this end goes on sending, and looking the address up, unanswered.
+    void drop_frames() const;
+    void take_frames() const;
 
   private:
+    void fix_hardware_addresses() const;
+
+    AddressLookup lookup_;
     pid_t holder_ = -1;  // keeps the far namespace alive
     int near_namespace_ = -1;
     int far_namespace_ = -1;
