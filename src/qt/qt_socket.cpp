@@ -13,6 +13,40 @@
 
 namespace tarvik::qt {
 
+namespace {
+
+int open_tcp_socket() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    // One request per write; without this Nagle and delayed acknowledgement add up to 200 ms.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
+}
+
+// 0, or the error binding `fd` to the local port gave.
+int bind_local_port(int fd, quint16 port) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    return ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
+}
+
+// 0 once the connect is under way, or the error it failed with at once.
+int start_connect(int fd, quint32 address, quint16 port) {
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(address);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0 ||
+        errno == EINPROGRESS) {
+        return 0;
+    }
+    return errno;
+}
+
+}  // namespace
+
 QtSocket::QtSocket() {
     QObject::connect(&tcp_, &QTcpSocket::readyRead, this, [this] { read_tcp(); });
     // Our own close and connect drop the connection without telling: only the far end's does.
@@ -48,7 +82,7 @@ void QtSocket::drop_connection(bool with_reset) {
         const linger at_once{1, 0};
         ::setsockopt(static_cast<int>(tcp_.socketDescriptor()), SOL_SOCKET, SO_LINGER, &at_once,
                      sizeof at_once);
-        reset_connection_ = ResetConnection{tcp_.peerAddress(), tcp_.peerPort(), tcp_.localPort()};
+        reset_ports_[connected_meter()].push_back(tcp_.localPort());
     }
     dropping_connection_ = true;
     tcp_.abort();
@@ -70,29 +104,37 @@ bool QtSocket::valid_port() const {
     return port_ >= 1 && port_ <= 65535;
 }
 
-int QtSocket::start_connect(const QHostAddress& meter, bool from_reset_port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    // One request per write; without this Nagle and delayed acknowledgement add up to 200 ms.
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (from_reset_port) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(reset_connection_->local_port);
-        // Taken meanwhile: any port will do.
-        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+QtSocket::Meter QtSocket::connected_meter() const {
+    return {tcp_.peerAddress().toIPv4Address(), tcp_.peerPort()};
+}
+
+// The meter may still hold the end of a connection we reset while the link was down; a connect
+// from the same port makes it drop that end, where a one-client meter would otherwise leave the
+// new connection waiting. Starts the connect from the oldest such port that is free; -1 when
+// none is.
+int QtSocket::connect_from_reset_port(const Meter& meter) {
+    const auto found = reset_ports_.find(meter);
+    if (found == reset_ports_.end()) return -1;
+    std::vector<quint16>& ports = found->second;
+    for (auto port = ports.begin(); port != ports.end();) {
+        const int fd = open_tcp_socket();
+        if (fd < 0) return -1;
+        const int bind_error = bind_local_port(fd, *port);
+        if (bind_error == 0) {
+            connect_error_ = start_connect(fd, meter.address, meter.port);
+            // Else a connection from this port to the meter is still open here.
+            if (connect_error_ != EADDRINUSE && connect_error_ != EADDRNOTAVAIL) return fd;
+        }
+        ::close(fd);
+        // A port in use frees up later; one we may not bind (a privileged one, say) never does.
+        if (bind_error == 0 || bind_error == EADDRINUSE) {
+            ++port;
+        } else {
+            port = ports.erase(port);
+        }
     }
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(static_cast<std::uint16_t>(port_));
-    remote.sin_addr.s_addr = htonl(meter.toIPv4Address());
-    connect_error_ = 0;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0 &&
-        errno != EINPROGRESS) {
-        connect_error_ = errno;
-    }
-    return fd;
+    if (ports.empty()) reset_ports_.erase(found);
+    return -1;
 }
 
 void QtSocket::connect() {
@@ -102,23 +144,19 @@ void QtSocket::connect() {
     }
     drop_connection(false);
     // A port outside 1 to 65535 must not wrap round to another one: nothing is connected.
-    QHostAddress meter;
-    if (!valid_port() || !meter.setAddress(host_) ||
-        meter.protocol() != QAbstractSocket::IPv4Protocol) {
+    QHostAddress address;
+    if (!valid_port() || !address.setAddress(host_) ||
+        address.protocol() != QAbstractSocket::IPv4Protocol) {
         return;
     }
-    // The meter may still hold the end of a connection we reset while the link was down; a
-    // connect from the same port makes it drop that end, where a one-client meter would
-    // otherwise leave the new connection waiting.
-    const bool from_reset_port = reset_connection_ && reset_connection_->meter == meter &&
-                                 reset_connection_->meter_port == port_;
-    int fd = start_connect(meter, from_reset_port);
-    if (from_reset_port && (connect_error_ == EADDRINUSE || connect_error_ == EADDRNOTAVAIL)) {
-        ::close(fd);
-        fd = start_connect(meter, false);
+    const Meter meter{address.toIPv4Address(), static_cast<quint16>(port_)};
+    int fd = connect_from_reset_port(meter);
+    if (fd < 0) {
+        fd = open_tcp_socket();
+        // No socket to be had: nothing is connected, and a send fails.
+        if (fd < 0) return;
+        connect_error_ = start_connect(fd, meter.address, meter.port);
     }
-    // No socket to be had: nothing is connected, and a send fails.
-    if (fd < 0) return;
     connecting_fd_ = fd;
     // A connect that comes up, or fails (even at once), makes the socket writable.
     connect_watch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
@@ -138,9 +176,10 @@ void QtSocket::finish_connect() {
         if (on_connect_failed) on_connect_failed();
         return;
     }
-    if (reset_connection_ && tcp_.localPort() == reset_connection_->local_port &&
-        tcp_.peerAddress() == reset_connection_->meter) {
-        reset_connection_.reset();
+    // The meter's old end from this port, if it held one, is gone.
+    if (const auto found = reset_ports_.find(connected_meter()); found != reset_ports_.end()) {
+        std::erase(found->second, tcp_.localPort());
+        if (found->second.empty()) reset_ports_.erase(found);
     }
     tcp_.write(held_for_connect_);
     held_for_connect_.clear();

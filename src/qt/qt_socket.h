@@ -5,8 +5,10 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <compare>
+#include <map>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "platform/socket.h"
 
@@ -33,17 +35,18 @@ class QtSocket : public QObject, public Socket {
     bool peer_has_closed() const override;
 
   private:
-    // A connection dropped with a reset, whose end at the meter may still be open.
-    struct ResetConnection {
-        QHostAddress meter;
-        quint16 meter_port = 0;
-        quint16 local_port = 0;
+    // A meter's IPv4 address and TCP port.
+    struct Meter {
+        quint32 address = 0;
+        quint16 port = 0;
+        auto operator<=>(const Meter&) const = default;
     };
 
     void read_tcp();
     void read_datagrams();
     bool valid_port() const;
-    int start_connect(const QHostAddress& meter, bool from_reset_port);
+    Meter connected_meter() const;
+    int connect_from_reset_port(const Meter& meter);
     void finish_connect();
     void stop_watching_connect();
     void drop_connection(bool with_reset);
@@ -60,7 +63,12 @@ class QtSocket : public QObject, public Socket {
     QByteArray held_for_connect_;
     // Our own abort is under way: the disconnection it causes is not the meter's.
     bool dropping_connection_ = false;
-    std::optional<ResetConnection> reset_connection_;
+    // For each meter, the local ports of connections dropped with a reset whose end at the meter
+    // may still be open (the reset was lost with the link), oldest first: each is cleared by a
+    // connection from its port, and is kept until one has come up. There can be more than one:
+    // the connection made from another port while the old one's was taken may be reset unheard
+    // too, and a one-client meter serves it once the old end is gone.
+    std::map<Meter, std::vector<quint16>> reset_ports_;
     QTcpSocket tcp_;
     QUdpSocket udp_;
 };

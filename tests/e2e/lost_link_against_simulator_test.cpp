@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QTcpServer>
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,8 +38,8 @@ class MeterBeyondACable {
   public:
     explicit MeterBeyondACable(AddressLookup lookup = AddressLookup::fixed) : far_(lookup) {
         far_.run_inside([this] {
-            meter_.emplace(
-                std::vector<std::string>{"--bind", FarNetwork::far_address, "--no-discovery"});
+            meter_.emplace(std::vector<std::string>{"--bind", FarNetwork::far_address,
+                                                    "--no-discovery", "--clients", "1"});
         });
         window_.emplace(meter_->port());
         w().txtHost.set_text(FarNetwork::far_address);
@@ -75,41 +80,111 @@ class MeterBeyondACable {
         return seen;
     }
 
+    // The near ports of the connections the meter's end holds open, served or waiting to be.
+    std::vector<int> client_ports_the_meter_holds() const {
+        std::vector<int> ports;
+        far_.run_inside([&] {
+            std::ifstream table("/proc/thread-self/net/tcp");
+            std::string line;
+            std::getline(table, line);
+            while (std::getline(table, line)) {
+                std::istringstream fields(line);
+                std::string slot;
+                std::string local;
+                std::string remote;
+                std::string state;
+                fields >> slot >> local >> remote >> state;
+                const int local_port = std::stoi(local.substr(local.find(':') + 1), nullptr, 16);
+                if (state == established && local_port == meter_->port()) {
+                    ports.push_back(std::stoi(remote.substr(remote.find(':') + 1), nullptr, 16));
+                }
+            }
+        });
+        return ports;
+    }
+
   private:
+    static constexpr const char* established = "01";
+
     FarNetwork far_;
     std::optional<MeterSimProcess> meter_;
     std::optional<WindowInNamespace> window_;
 };
 
-std::string tab0_write_said_to_have_failed() {
-    MeterBeyondACable cable;
-    MainWindow& w = cable.w();
-    w.SSTab1.set_tab(tab_read_write_4x);
-    // A failure enters the page again, which leaves no parameter chosen.
-    const auto write = [&w](const char* value) {
-        return [&w, value] {
-            w.Combo1.set_list_index(system_current);
-            w.write_select.set_value(true);
-            w.enter_4x_value.set_text(value);
-            w.SEND.click();
-        };
+// Tab 0's presses on one parameter. A failure enters the page again, which leaves no parameter
+// chosen.
+std::function<void()> tab0_write(MainWindow& w, const char* value) {
+    return [&w, value] {
+        w.Combo1.set_list_index(system_current);
+        w.write_select.set_value(true);
+        w.enter_4x_value.set_text(value);
+        w.SEND.click();
     };
-    const auto read = [&w] {
+}
+
+std::function<void()> tab0_read(MainWindow& w) {
+    return [&w] {
         w.Combo1.set_list_index(system_current);
         w.read_select.set_value(true);
         w.enter_4x_value.set_text("");
         w.SEND.click();
     };
-    const auto result = [&w]() -> std::optional<std::string> {
+}
+
+// The value read, or the success of a write.
+std::function<std::optional<std::string>()> tab0_result(MainWindow& w) {
+    return [&w]() -> std::optional<std::string> {
         if (w.transaction.text() != "Successful transaction") return std::nullopt;
         return w.read_select.value() ? w.enter_4x_value.text() : w.transaction.text();
     };
+}
+
+std::string tab0_write_said_to_have_failed() {
+    MeterBeyondACable cable;
+    MainWindow& w = cable.w();
+    w.SSTab1.set_tab(tab_read_write_4x);
+    const auto write = [&w](const char* value) { return tab0_write(w, value); };
+    const auto read = tab0_read(w);
+    const auto result = tab0_result(w);
 
     std::string seen = "write 5: " + cable.press(write("5"), result) + "\n";
     seen += "write 111 unplugged: " + cable.press_while_unplugged(write("111"), result) + "\n";
     seen += "read: " + cable.press(read, result) + "\n";
     seen += "write 222: " + cable.press(write("222"), result) + "\n";
     return seen + "read: " + cable.press(read, result);
+}
+
+// Another program holds the local port of the connection the program resets while the meter
+// cannot hear it, so the connection the page makes again at once comes from another port and waits
+// behind the one the meter still serves. Once the port is free, the meter is served again.
+std::string tab0_while_another_program_holds_the_reset_connections_port() {
+    MeterBeyondACable cable;
+    MainWindow& w = cable.w();
+    w.SSTab1.set_tab(tab_read_write_4x);
+    const auto read = tab0_read(w);
+    const auto result = tab0_result(w);
+
+    std::string seen = "read: " + cable.press(read, result) + "\n";
+    const std::vector<int> served = cable.client_ports_the_meter_holds();
+    if (served.size() != 1) return seen + "the meter holds " + std::to_string(served.size());
+    // On another address of this computer, the port can be taken while our connection has it.
+    QTcpServer other_program;
+    if (!other_program.listen(QHostAddress::LocalHost, static_cast<quint16>(served.front()))) {
+        return seen + "the port could not be taken";
+    }
+    seen += "read unplugged: " + cable.press_while_unplugged(read, result) + "\n";
+    const std::vector<int> held = cable.client_ports_the_meter_holds();
+    const bool still_held = std::ranges::find(held, served.front()) != held.end();
+    seen += std::string("the meter still holds the reset connection: ") +
+            (still_held ? "yes" : "no") + "\n";
+    for (int press = 0; press < 2; ++press) {
+        seen += "read, its port taken: " + cable.press(read, result) + "\n";
+    }
+    other_program.close();
+    for (int press = 0; press < 3; ++press) {
+        seen += "read, its port free: " + cable.press(read, result) + "\n";
+    }
+    return seen;
 }
 
 std::string tab3_write_said_to_have_failed() {
@@ -190,6 +265,21 @@ TEST(LostLinkAgainstSimulator, ATab0WriteSaidToHaveFailedNeverReachesTheMeter) {
                "read: 5\n"
                "write 222: Successful transaction\n"
                "read: 222");
+}
+
+// A one-client meter keeps serving the connection it still holds and leaves every other waiting,
+// until a connection from the same port clears it; the first press once the port is free goes
+// out on the connection made while it was taken.
+TEST(LostLinkAgainstSimulator, AOneClientMeterIsServedAgainOnceTheResetConnectionsPortIsFree) {
+    expect_run(tab0_while_another_program_holds_the_reset_connections_port,
+               "read: 0\n"
+               "read unplugged: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "the meter still holds the reset connection: yes\n"
+               "read, its port taken: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "read, its port taken: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "read, its port free: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "read, its port free: 0\n"
+               "read, its port free: 0\n");
 }
 
 TEST(LostLinkAgainstSimulator, ATab3WriteSaidToHaveFailedNeverReachesTheMeter) {

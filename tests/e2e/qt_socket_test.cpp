@@ -1,13 +1,22 @@
 #include "qt/qt_socket.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <array>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +29,17 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
+
+// Connects `socket` to `server`; the server's end of the connection, or nullptr when none came.
+QTcpSocket* connect_to(qt::QtSocket& socket, QTcpServer& server) {
+    socket.set_remote("127.0.0.1", server.serverPort());
+    socket.connect();
+    if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
+        return nullptr;
+    }
+    testing::run_events_until([] { return false; }, 50ms);
+    return server.nextPendingConnection();
+}
 
 class QtSocketTest : public ::testing::Test {
   protected:
@@ -36,16 +56,7 @@ class QtSocketTest : public ::testing::Test {
         };
     }
 
-    // Connects to `server`; its end of the connection, or nullptr when none came.
-    QTcpSocket* connect_to(QTcpServer& server) {
-        socket.set_remote("127.0.0.1", server.serverPort());
-        socket.connect();
-        if (!testing::run_events_until([&] { return server.hasPendingConnections(); }, 5s)) {
-            return nullptr;
-        }
-        testing::run_events_until([] { return false; }, 50ms);
-        return server.nextPendingConnection();
-    }
+    QTcpSocket* connect_to(QTcpServer& server) { return tarvik::connect_to(socket, server); }
 };
 
 TEST_F(QtSocketTest, ATcpSendFailsWhileNoConnectIsUnderWay) {
@@ -139,6 +150,61 @@ TEST_F(QtSocketTest, AResetEndsTheConnectionAtOnceAndTheNextConnectComesFromTheS
     EXPECT_NE(third->peerPort(), second_port);
 }
 
+int open_descriptors() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+// Another socket may hold the reset connection's port when the next connect is made, which then
+// comes from another port: the meter's old end is still to be cleared once the port is free. The
+// end of the connection made instead may be open at the meter too, waiting behind the old one.
+TEST_F(QtSocketTest, AResetConnectionsPortHeldByAnotherSocketIsTriedAgainOnceItIsFree) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket* first = connect_to(server);
+    ASSERT_NE(first, nullptr);
+    const quint16 first_port = first->peerPort();
+    socket.reset();
+    delete first;
+
+    auto other_socket = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(other_socket->listen(QHostAddress::LocalHost, first_port));
+    const int descriptors = open_descriptors();
+    QTcpSocket* instead = connect_to(server);
+    ASSERT_NE(instead, nullptr);
+    const quint16 instead_port = instead->peerPort();
+    EXPECT_NE(instead_port, first_port);
+    socket.reset();
+    delete instead;
+    EXPECT_EQ(open_descriptors(), descriptors) << "nothing left open of the connect";
+    other_socket.reset();
+
+    QTcpSocket* once_free = connect_to(server);
+    ASSERT_NE(once_free, nullptr);
+    EXPECT_EQ(once_free->peerPort(), first_port);
+    socket.close();
+    QTcpSocket* next = connect_to(server);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->peerPort(), instead_port);
+}
+
+TEST_F(QtSocketTest, EachMeterKeepsItsOwnResetConnectionsPort) {
+    QTcpServer meters[2];
+    quint16 reset_ports[2] = {};
+    for (int meter = 0; meter < 2; ++meter) {
+        ASSERT_TRUE(meters[meter].listen(QHostAddress::LocalHost, 0));
+        QTcpSocket* peer = connect_to(meters[meter]);
+        ASSERT_NE(peer, nullptr);
+        reset_ports[meter] = peer->peerPort();
+        socket.reset();
+    }
+    for (int meter = 0; meter < 2; ++meter) {
+        QTcpSocket* peer = connect_to(meters[meter]);
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(peer->peerPort(), reset_ports[meter]) << "meter " << meter;
+    }
+}
+
 TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -224,6 +290,63 @@ TEST(QtSocketConnect, ARefusedAttemptIsOneConnect) {
     if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
     ASSERT_TRUE(run.succeeded) << run.output;
     EXPECT_EQ(run.output, "1");
+}
+
+void write_ipv4_setting(const std::string& name, const std::string& value) {
+    std::ofstream setting("/proc/sys/net/ipv4/" + name);
+    setting << value;
+    setting.close();
+    if (!setting) throw std::runtime_error("could not set " + name + " to " + value);
+}
+
+// Takes from this thread the right to bind ports below ip_unprivileged_port_start.
+void give_up_binding_privileged_ports() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> capabilities{};
+    if (::syscall(SYS_capget, &header, capabilities.data()) != 0) {
+        throw std::runtime_error("capget failed");
+    }
+    capabilities[0].effective &= ~(1U << CAP_NET_BIND_SERVICE);
+    if (::syscall(SYS_capset, &header, capabilities.data()) != 0) {
+        throw std::runtime_error("capset failed");
+    }
+}
+
+// Where the connects after a reset come from when its port becomes one this program may not bind,
+// and then one it may bind again.
+std::string ports_after_the_reset_port_became_privileged() {
+    QCoreApplication& application = testing::qt_application();
+    (void)application;
+    write_ipv4_setting("ip_local_port_range", "40000 40099");
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
+    qt::QtSocket socket;
+    const QTcpSocket* peer = connect_to(socket, server);
+    if (peer == nullptr) return "no connection";
+    const quint16 reset_port = peer->peerPort();
+    socket.reset();
+
+    write_ipv4_setting("ip_local_port_range", "50000 50099");
+    write_ipv4_setting("ip_unprivileged_port_start", "50000");
+    give_up_binding_privileged_ports();
+    const auto from = [&] {
+        const QTcpSocket* next = connect_to(socket, server);
+        if (next == nullptr) return std::string("no connection");
+        return next->peerPort() == reset_port ? std::string("its port") : "another port";
+    };
+    std::string seen = "privileged: " + from();
+    socket.close();
+    write_ipv4_setting("ip_unprivileged_port_start", "1024");
+    return seen + ", bindable again: " + from();
+}
+
+// A port this program may not bind never frees up: tried on every connect, it would be remembered
+// for ever.
+TEST(QtSocketConnect, AResetPortThatMayNotBeBoundIsForgotten) {
+    const auto run = run_in_private_network(ports_after_the_reset_port_became_privileged);
+    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(run.output, "privileged: another port, bindable again: another port");
 }
 
 }  // namespace
