@@ -24,7 +24,9 @@ class Socket {
     virtual void close() = 0;
     // Drops the TCP connection with a reset: nothing sent on it that the meter has not yet
     // received is ever delivered. The next connect to the same meter comes from the same local
-    // port, so a meter that never got the reset (the link was down) drops its end at once.
+    // port, so a meter that never got the reset (the link was down) drops its end at once; while
+    // another socket holds that port, from another, and later connects try the port again until
+    // one from it has come up.
     virtual void reset() = 0;
     // Sends a whole frame at once; false when it cannot go out.
     virtual bool send(std::span<const std::uint8_t> bytes) = 0;

@@ -155,8 +155,8 @@ std::string tab0_write_said_to_have_failed() {
 }
 
 // Another program holds the local port of the connection the program resets while the meter
-// cannot hear it, so the connection the page makes again at once comes from another port and waits
-// behind the one the meter still serves. Once the port is free, the meter is served again.
+// cannot hear it, so the next press connects from another port and waits behind the connection
+// the meter still serves. Once the port is free, the meter is served again.
 std::string tab0_while_another_program_holds_the_reset_connections_port() {
     MeterBeyondACable cable;
     MainWindow& w = cable.w();
@@ -268,8 +268,7 @@ TEST(LostLinkAgainstSimulator, ATab0WriteSaidToHaveFailedNeverReachesTheMeter) {
 }
 
 // A one-client meter keeps serving the connection it still holds and leaves every other waiting,
-// until a connection from the same port clears it; the first press once the port is free goes
-// out on the connection made while it was taken.
+// until a connection from the same port clears it: the first press once the port is free does.
 TEST(LostLinkAgainstSimulator, AOneClientMeterIsServedAgainOnceTheResetConnectionsPortIsFree) {
     expect_run(tab0_while_another_program_holds_the_reset_connections_port,
                "read: 0\n"
@@ -277,7 +276,7 @@ TEST(LostLinkAgainstSimulator, AOneClientMeterIsServedAgainOnceTheResetConnectio
                "the meter still holds the reset connection: yes\n"
                "read, its port taken: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
                "read, its port taken: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
-               "read, its port free: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "read, its port free: 0\n"
                "read, its port free: 0\n"
                "read, its port free: 0\n");
 }
