@@ -112,6 +112,32 @@ INSTANTIATE_TEST_SUITE_P(Meters, Tab7AgainstAMeterThatCloses,
                                                         "0x2200"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A meter that closes after every reply and leaves every tenth request unanswered: the requests
+// alternate, so every fifth cycle loses its mapped read. Each lost request is one failure scan,
+// and the cycles between are shown and logged whole.
+TEST_F(MappingAgainstSimulator, Tab7AgainstAMeterThatClosesAndLosesRequestsLogsOneFailureEach) {
+    std::vector<std::string> args = two_parameters_assigned();
+    args.insert(args.end(), {"--close-after", "0x2200", "--drop-every", "10"});
+    MeterSimProcess meter(args);
+    w.SSTab1.set_tab(tab_read_only_3x);
+    w.SSTab1.set_tab(tab_user_assigned_register);
+    address(meter);
+    w.cmdConnect.click();
+    run_events_until([] { return false; }, 33s);
+
+    const testing::XlsBook book = testing::disconnect_and_read_log(w);
+    const int cycles = testing::rows_reading(book, "Volts1", "30001");
+    EXPECT_EQ(testing::rows_reading(book, "Sag1 min/hr", "30581"), cycles);
+    const auto lost = static_cast<int>(testing::scans_reading(book, "TIMEOUT ENCOUNTERED").size());
+    EXPECT_GE(lost, 1);
+    // The last request lost may not have failed yet.
+    EXPECT_GE(cycles, 4 * lost);
+    EXPECT_LE(cycles, 4 * lost + 4);
+    for (const char* failure : {"DEVICE DISCONNECTED", "INVALID REPLY FROM DEVICE"}) {
+        EXPECT_TRUE(testing::scans_reading(book, failure).empty()) << failure;
+    }
+}
+
 // The simulator's word k names offset 2k: word 0 names Volts1 until another master changes it.
 TEST_F(MappingAgainstSimulator, Tab7ReadsTheWordsAgainThatAnotherMasterChangedAfterRead) {
     MeterSimProcess meter({"--clients", "2"});
