@@ -1,7 +1,10 @@
 #include "connection/start_up.h"
 
+#include <filesystem>
+
 #include "assignable/selector_lists.h"
 #include "log/log_location.h"
+#include "log/log_save_messages.h"
 #include "log/log_workbook.h"
 #include "setup/search_page.h"
 #include "setup/setup_page.h"
@@ -117,6 +120,15 @@ void Form_Unload(MainWindow& w, int& cancel) {
     }
     // A request still unanswered must not reach the meter once the program has gone.
     if (cancel == 0) close_meter_connection(w);
+}
+
+void end_on_stop_signal(MainWindow& w) {
+    // No poll or hourly tick may run between the saves below and the end of the event loop.
+    stop_timers(w);
+    for (const std::filesystem::path& file : close_log_at_exit(w)) {
+        tell_log_saved_at_exit(w, file);
+    }
+    close_meter_connection(w);
 }
 
 }  // namespace tarvik

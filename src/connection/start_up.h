@@ -13,4 +13,10 @@ void Form_Load(MainWindow& w);
 // where the log goes. A close that goes ahead ends and saves an open log under that name.
 void Form_Unload(MainWindow& w, int& cancel);
 
+// A stop signal (Ctrl+C, kill -TERM, a hang-up) ends the program as a close that goes ahead
+// does, whatever "Location:" holds: nobody may be there to name the log, so without a name it
+// keeps the one generated when it opened. Nobody may be looking at the window either, so the
+// user is told where each log saved on the way out went.
+void end_on_stop_signal(MainWindow& w);
+
 }  // namespace tarvik

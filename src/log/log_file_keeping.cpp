@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,9 @@ bool take_in_save(MainWindow& w, LogFile& file, const LogSavePlan& plan,
     return false;
 }
 
-void take_in_saves(MainWindow& w, FailureTold told) {
+// Returns the files of the closed logs whose last save it took in.
+std::vector<std::filesystem::path> take_in_saves(MainWindow& w, FailureTold told) {
+    std::vector<std::filesystem::path> closed_logs_saved;
     SavesInFlight flight = std::move(w.log.saves_in_flight);
     w.log.saves_in_flight = {};
     const std::vector<LogSaveOutcome> outcomes = flight.outcomes.get();
@@ -93,8 +96,11 @@ void take_in_saves(MainWindow& w, FailureTold told) {
         if (found == closed.end()) continue;
         if (!take_in_save(w, found->file, save.plan, outcomes[i], told)) continue;
         show_where_the_log_is(w, found->file);
-        if (save.of_closed_log) closed.erase(found);
+        if (!save.of_closed_log) continue;
+        closed_logs_saved.push_back(found->file.saved->path);
+        closed.erase(found);
     }
+    return closed_logs_saved;
 }
 
 void start_saves(MainWindow& w) {
@@ -159,19 +165,22 @@ void keep_closed_log(MainWindow& w, ClosedLog log) {
     if (!saves_running(w)) start_saves(w);
 }
 
-void save_closed_logs_at_exit(MainWindow& w) {
-    if (saves_running(w)) take_in_saves(w, FailureTold::at_exit);
+std::vector<std::filesystem::path> save_closed_logs_at_exit(MainWindow& w) {
+    std::vector<std::filesystem::path> saved;
+    if (saves_running(w)) saved = take_in_saves(w, FailureTold::at_exit);
     for (ClosedLog& log : w.log.closed_logs) {
         const LogSavePlan plan = closing_plan(w, log.file);
         const LogSaveOutcome outcome = save_log_file(log.book, plan);
         if (outcome.saved) {
             take_in_save(w, log.file, plan, outcome, FailureTold::at_exit);
+            saved.push_back(outcome.saved->path);
         } else {
             tell_log_not_saved(w, plan, outcome, AfterFailure::lost);
         }
     }
     w.log.closed_logs.clear();
     stop_tick_when_idle(w);
+    return saved;
 }
 
 }  // namespace tarvik

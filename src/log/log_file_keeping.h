@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
 #include "window/log_state.h"
 
 namespace tarvik {
@@ -21,7 +24,8 @@ void keep_log_files(MainWindow& w);
 void keep_closed_log(MainWindow& w, ClosedLog log);
 
 // At exit: waits for the saves running, saves the closed logs no place has taken yet once more,
-// waiting for it, and tells the user of each that is lost.
-void save_closed_logs_at_exit(MainWindow& w);
+// waiting for it, and tells the user of each that is lost. Returns the files the closed logs
+// whose last save ended here went to.
+std::vector<std::filesystem::path> save_closed_logs_at_exit(MainWindow& w);
 
 }  // namespace tarvik

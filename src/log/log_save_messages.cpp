@@ -65,4 +65,8 @@ void tell_log_not_saved(MainWindow& w, const LogSavePlan& plan, const LogSaveOut
     w.dialogs.warning(message_caption, text);
 }
 
+void tell_log_saved_at_exit(MainWindow& w, const std::filesystem::path& file) {
+    w.dialogs.warning(message_caption, "The log was saved as " + file.string() + ".");
+}
+
 }  // namespace tarvik

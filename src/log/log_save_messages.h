@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "platform/workbook/atomic_file.h"
 #include "window/log_state.h"
 
@@ -19,5 +21,8 @@ void tell_where_the_log_went(MainWindow& w, const LogSavePlan& plan,
 // Tells the user that no place of the plan could take the log, and what follows.
 void tell_log_not_saved(MainWindow& w, const LogSavePlan& plan, const LogSaveOutcome& outcome,
                         AfterFailure after);
+
+// Tells the user where a log saved as the program ends went.
+void tell_log_saved_at_exit(MainWindow& w, const std::filesystem::path& file);
 
 }  // namespace tarvik

@@ -64,9 +64,9 @@ void closing_timing(MainWindow& w) {
     close_log(w);
 }
 
-void close_log_at_exit(MainWindow& w) {
+std::vector<std::filesystem::path> close_log_at_exit(MainWindow& w) {
     if (w.log.log_workbook != nullptr) close_log(w);
-    save_closed_logs_at_exit(w);
+    return save_closed_logs_at_exit(w);
 }
 
 }  // namespace tarvik

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
 namespace tarvik {
 
 struct MainWindow;
@@ -16,7 +19,8 @@ void connection_start_timing(MainWindow& w);
 void closing_timing(MainWindow& w);
 
 // A window close that goes ahead ends and saves an open log, and saves the closed logs no place
-// has taken yet, so nothing logged is lost at exit that any place can take.
-void close_log_at_exit(MainWindow& w);
+// has taken yet, so nothing logged is lost at exit that any place can take. Returns the files
+// the logs whose last save ended here went to.
+std::vector<std::filesystem::path> close_log_at_exit(MainWindow& w);
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 
+#include "connection/start_up.h"
 #include "connection/window_events.h"
 #include "qt/control_style.h"
 #include "qt/font_configuration_preload.h"
@@ -77,8 +78,10 @@ int run(int argc, char** argv, int& stopped_by) {
     const tarvik::qt::StopSignals stop_signals([&](int signal) {
         stopped_by = signal;
         dialogs.write_to_standard_error();
-        tarvik::qt::close_on_stop_signal(view, window);
-        QApplication::quit();
+        tarvik::end_on_stop_signal(window);
+        // Not quit(): that closes the windows first, and a close refused for want of a log name
+        // would keep the program running.
+        QApplication::exit();
     });
     view.showMaximized();
     return QApplication::exec();

@@ -4,14 +4,11 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <QWidget>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
 #include <utility>
-
-#include "log/log_workbook.h"
 
 namespace tarvik::qt {
 
@@ -72,10 +69,6 @@ void StopSignals::take_in() {
     const auto on_signal = std::move(on_signal_);
     on_signal_ = nullptr;
     on_signal(first);
-}
-
-void close_on_stop_signal(QWidget& view, MainWindow& w) {
-    if (!view.close()) close_log_at_exit(w);
 }
 
 }  // namespace tarvik::qt

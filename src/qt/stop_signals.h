@@ -4,11 +4,6 @@
 #include <memory>
 
 class QSocketNotifier;
-class QWidget;
-
-namespace tarvik {
-struct MainWindow;
-}
 
 namespace tarvik::qt {
 
@@ -30,10 +25,5 @@ class StopSignals {
     int read_end_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
-
-// What a stop signal does to the window: closes it as its close button does. A close refused
-// for want of a log file name would wait for a user who may not be there, so the log is ended
-// and saved all the same, where it has been kept.
-void close_on_stop_signal(QWidget& view, MainWindow& w);
 
 }  // namespace tarvik::qt

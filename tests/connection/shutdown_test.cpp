@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "connection/start_up.h"
 #include "log/log_location.h"
 #include "polling_fixture.h"
 #include "support/window_fixture.h"
+#include "support/xls_read_back.h"
 
 namespace tarvik {
 namespace {
@@ -94,6 +100,46 @@ TEST_F(ClosingWindow, AWriteStillAwaitedGoesWithItsConnectionReset) {
 
     EXPECT_EQ(close_window(), 0);
     EXPECT_EQ(socket.resets, 1);
+}
+
+class StopSignalEnd : public testing::PollingFixture {
+  protected:
+    static void expect_whole(const std::filesystem::path& file) {
+        const testing::XlsBook book = testing::read_xls(file);
+        const int last = book.sheets.at(0).rows;
+        EXPECT_EQ(book.row(0, 2)[0], "Connection Established Timing") << file;
+        EXPECT_EQ(book.row(0, last - 2)[0], "Connection Termination Timing") << file;
+        EXPECT_EQ(book.row(0, last)[0], "Stop Time:") << file;
+    }
+};
+
+// Nobody may be looking at the window: each log saved on the way out is named, the one whose
+// closing save DISCONNECT started and that has not finished as well as the one still open.
+TEST_F(StopSignalEnd, NamesEveryLogSavedOnTheWayOut) {
+    w.excel_address.set_text("first.xls");
+    connect_on(tab_read_only_3x);
+    run_meter(2000);
+    // With no save running, DISCONNECT starts its log's closing save at once; the virtual clock
+    // stands still from then on, so nothing takes that save in before the signal.
+    wait_for_saves();
+    w.cmdConnect.click();
+    w.excel_address.set_text("second.xls");
+    w.cmdConnect.click();
+    dialogs.shown.clear();
+
+    end_on_stop_signal(w);
+
+    const std::filesystem::path first = w.log_folder / "first.xls";
+    const std::filesystem::path second = w.log_folder / "second.xls";
+    std::vector<std::string> told;
+    for (const testing::ShownWarning& shown : dialogs.shown) {
+        told.push_back(shown.caption + ": " + shown.text);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Measurement log: The log was saved as " + first.string() + ".",
+                        "Measurement log: The log was saved as " + second.string() + "."}));
+    expect_whole(first);
+    expect_whole(second);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -105,9 +107,18 @@ class WindowLayout {
     MainWindow model_{{loop_, loop_, dialogs_, socket_, {19200, 16200}, "", ""}};
 };
 
+// What "Location:" holds when CONNECT is pressed: the name CONNECT generates, nothing (the user
+// emptied it) or the log folder alone. With the last two, closing the window asks for a name.
+enum class Box { generated_name, emptied, log_folder_only };
+
+// The places that cannot take the log, a file standing where their folder would be.
+enum class Blocked { nothing, log_folder, both_folders };
+
 struct SignalCase {
     const char* name;
+    Box box;
     int signal;
+    Blocked blocked = Blocked::nothing;
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) {
@@ -119,20 +130,32 @@ class StopSignal : public ::testing::TestWithParam<SignalCase> {
     StopSignal() {
         std::filesystem::create_directories(home);
         std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+        if (GetParam().blocked != Blocked::nothing) block(log_folder);
+        if (GetParam().blocked == Blocked::both_folders) block(fallback_folder.parent_path());
     }
     ~StopSignal() override { std::filesystem::remove_all(folder); }
 
-    std::vector<std::filesystem::path> logs() const {
+    static void block(const std::filesystem::path& place) {
+        std::filesystem::create_directories(place.parent_path());
+        std::ofstream(place) << "not a folder";
+    }
+
+    static std::vector<std::filesystem::path> logs_in(const std::filesystem::path& place) {
         std::vector<std::filesystem::path> found;
         std::error_code missing;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(home / "TARVIK_LOG_FILES", missing)) {
+        for (const auto& entry : std::filesystem::directory_iterator(place, missing)) {
             if (entry.path().extension() == ".xls") found.push_back(entry.path());
         }
         return found;
     }
 
-    // Types the meter's address, goes to tab 1 (answering its reminder) and presses CONNECT.
+    // Where the log's file goes: the log folder, else the fallback folder.
+    std::filesystem::path log_place() const {
+        return GetParam().blocked == Blocked::nothing ? log_folder : fallback_folder;
+    }
+
+    // Sets "Location:" as the case wants it, types the meter's address, goes to tab 1 (answering
+    // its reminder) and presses CONNECT; with a place blocked, waits for the box that says so.
     std::vector<std::string> connect_on_tab_1(int port) const {
         const MainWindow& w = layout.model();
         std::vector<std::string> steps{"/usr/bin/python3", X_INPUT_SCRIPT, "window", w.caption};
@@ -142,6 +165,13 @@ class StopSignal : public ::testing::TestWithParam<SignalCase> {
         const auto click = [&add](const std::string& point) {
             add({"click", point.substr(0, point.find(' ')), point.substr(point.find(' ') + 1)});
         };
+        if (GetParam().box == Box::emptied) {
+            click(layout.centre(w.excel_address));
+            add({"type", "x", "key", "BackSpace"});
+        } else if (GetParam().box == Box::log_folder_only) {
+            click(layout.centre(w.excel_address));
+            add({"type", (log_folder / "").string()});
+        }
         click(layout.centre(w.txtHost));
         add({"type", "127.0.0.1"});
         click(layout.centre(w.txtPort));
@@ -155,6 +185,7 @@ class StopSignal : public ::testing::TestWithParam<SignalCase> {
         const std::string reminder = tab_reminder(tab_read_only_3x).title;
         add({"key", "ctrl+Tab", "shown", reminder, "key", "Return", "gone", reminder});
         click(layout.centre(w.cmdConnect));
+        if (GetParam().blocked != Blocked::nothing) add({"shown", "Measurement log"});
         return steps;
     }
 
@@ -162,10 +193,12 @@ class StopSignal : public ::testing::TestWithParam<SignalCase> {
         std::filesystem::temp_directory_path() /
         ("tarvik-stop-signal-" + std::to_string(::getpid()) + "-" + GetParam().name);
     const std::filesystem::path home = folder / "home";
+    const std::filesystem::path log_folder = home / "TARVIK_LOG_FILES";
+    const std::filesystem::path fallback_folder = home / "data" / "tarvik" / "TARVIK_LOG_FILES";
     WindowLayout layout;
 };
 
-TEST_P(StopSignal, EndsTheProgramAsClosingTheWindowDoesWithTheLogSavedWhole) {
+TEST_P(StopSignal, EndsTheProgramWithTheLogSavedWholeAndSaysWhereItIs) {
     const XServer x(folder / "xvfb.log");
     if (x.display().empty()) {
         GTEST_SKIP() << "Xvfb cannot run here: " << file_text(folder / "xvfb.log");
@@ -185,19 +218,33 @@ TEST_P(StopSignal, EndsTheProgramAsClosingTheWindowDoesWithTheLogSavedWhole) {
         GTEST_SKIP() << "no X input can be made here: " << file_text(folder / "user.log");
     }
     ASSERT_EQ(typed, 0) << file_text(folder / "user.log");
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (logs().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
+    if (GetParam().blocked != Blocked::both_folders) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (logs_in(log_place()).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_EQ(logs_in(log_place()).size(), 1u) << "the log is on disk a second after CONNECT";
     }
-    ASSERT_EQ(logs().size(), 1u) << "the log is on disk a second after CONNECT";
     std::this_thread::sleep_for(3s);
 
     program.send(GetParam().signal);
     EXPECT_EQ(program.wait(30s), 128 + GetParam().signal) << "ended by the signal";
 
-    EXPECT_EQ(file_text(folder / "program.log"), "") << "it warns of nothing, Qt included";
-    ASSERT_EQ(logs().size(), 1u);
-    const testing::XlsBook book = testing::read_xls(logs().front());
+    const std::string terminal = file_text(folder / "program.log");
+    if (GetParam().blocked == Blocked::both_folders) {
+        EXPECT_TRUE(terminal.starts_with("Measurement log: The log could not be saved in " +
+                                         log_folder.string() + " nor in " +
+                                         fallback_folder.string() + " ("))
+            << terminal;
+        EXPECT_TRUE(terminal.ends_with(") and is lost.\n")) << terminal;
+        EXPECT_EQ(std::ranges::count(terminal, '\n'), 1) << "nothing else, Qt included";
+        return;
+    }
+    const std::vector<std::filesystem::path> saved = logs_in(log_place());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(terminal, "Measurement log: The log was saved as " + saved.front().string() + ".\n")
+        << "it says where the log is, and nothing else, Qt included";
+    const testing::XlsBook book = testing::read_xls(saved.front());
     EXPECT_TRUE(book.warnings.empty());
     EXPECT_EQ(book.row(0, 2)[0], "Connection Established Timing");
     EXPECT_EQ(book.row(0, 10)[0], "Volts1");
@@ -208,10 +255,26 @@ TEST_P(StopSignal, EndsTheProgramAsClosingTheWindowDoesWithTheLogSavedWhole) {
     EXPECT_EQ(book.row(0, last)[0], "Stop Time:");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
-                         ::testing::Values(SignalCase{"Interrupt", SIGINT},
-                                           SignalCase{"Terminate", SIGTERM},
-                                           SignalCase{"HangUp", SIGHUP}),
+INSTANTIATE_TEST_SUITE_P(
+    BoxStates, StopSignal,
+    ::testing::Values(SignalCase{"GeneratedNameInterrupt", Box::generated_name, SIGINT},
+                      SignalCase{"GeneratedNameTerminate", Box::generated_name, SIGTERM},
+                      SignalCase{"GeneratedNameHangUp", Box::generated_name, SIGHUP},
+                      SignalCase{"EmptiedInterrupt", Box::emptied, SIGINT},
+                      SignalCase{"EmptiedTerminate", Box::emptied, SIGTERM},
+                      SignalCase{"EmptiedHangUp", Box::emptied, SIGHUP},
+                      SignalCase{"LogFolderOnlyInterrupt", Box::log_folder_only, SIGINT},
+                      SignalCase{"LogFolderOnlyTerminate", Box::log_folder_only, SIGTERM},
+                      SignalCase{"LogFolderOnlyHangUp", Box::log_folder_only, SIGHUP}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The box that says where the first save put the log, or that no place took it, is still open
+// when the signal comes.
+INSTANTIATE_TEST_SUITE_P(WithAMessageBoxOpen, StopSignal,
+                         ::testing::Values(SignalCase{"SavedElsewhere", Box::generated_name,
+                                                      SIGTERM, Blocked::log_folder},
+                                           SignalCase{"NoPlaceTakesIt", Box::emptied, SIGINT,
+                                                      Blocked::both_folders}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -8,7 +8,7 @@ Commands, run in order:
     shown TITLE       wait (up to 20 s) for a window named TITLE to be shown
     gone TITLE        wait (up to 20 s) until no window named TITLE is shown
     click X Y         press and release the left button at X, Y
-    type TEXT         type TEXT (letters, digits and ".")
+    type TEXT         type TEXT (printable ASCII), with Shift where the keymap needs it
     key NAME          press and release a key named as X names it ("Return", "Right", "ctrl+a")
     sleep SECONDS
 Exits 2 when the display, libX11 or libXtst is missing, 1 when a wait ends unmet.
@@ -46,6 +46,8 @@ x11.XStringToKeysym.restype = ctypes.c_ulong
 x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XkbKeycodeToKeysym.restype = ctypes.c_ulong
+x11.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XFree.argtypes = [ctypes.c_void_p]
@@ -146,17 +148,19 @@ def click(x, y):
         time.sleep(0.05)
 
 
-def keycode(name):
-    code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+def keycode_of(keysym, what):
+    code = x11.XKeysymToKeycode(display, keysym)
     if code == 0:
-        sys.stderr.write("no key %r\n" % name)
+        sys.stderr.write("no key %r\n" % what)
         sys.exit(2)
     return code
 
 
-def key(combination):
-    codes = [keycode({"ctrl": "Control_L", "shift": "Shift_L"}.get(part, part))
-             for part in combination.split("+")]
+def keycode(name):
+    return keycode_of(x11.XStringToKeysym(name.encode()), name)
+
+
+def press_together(codes):
     for code in codes:
         xtst.XTestFakeKeyEvent(display, code, 1, 0)
     for code in reversed(codes):
@@ -165,9 +169,19 @@ def key(combination):
     time.sleep(0.05)
 
 
+def key(combination):
+    press_together([keycode({"ctrl": "Control_L", "shift": "Shift_L"}.get(part, part))
+                    for part in combination.split("+")])
+
+
 def type_text(text):
     for character in text:
-        key("period" if character == "." else character)
+        # A printable ASCII character's keysym is its code; a key whose first level is another
+        # keysym gives it with Shift ("_", "T").
+        keysym = ord(character)
+        code = keycode_of(keysym, character)
+        unshifted = x11.XkbKeycodeToKeysym(display, code, 0, 0) == keysym
+        press_together([code] if unshifted else [keycode("Shift_L"), code])
 
 
 def main(arguments):
