@@ -110,9 +110,7 @@ enum class ThirdProgram { none, lets_go_of_the_folder_mid_save };
 class ThirdProgramsLock {
   public:
     ThirdProgramsLock(const std::filesystem::path& folder, ThirdProgram third)
-        : descriptor_(third == ThirdProgram::none
-                          ? -1
-                          : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+        : third_(third), descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
     ~ThirdProgramsLock() {
         if (descriptor_ >= 0) ::close(descriptor_);
     }
@@ -120,13 +118,17 @@ class ThirdProgramsLock {
     ThirdProgramsLock& operator=(const ThirdProgramsLock&) = delete;
 
     // Before the save starts; false when the lock could not be had.
-    bool hold() { return descriptor_ < 0 || ::flock(descriptor_, LOCK_EX) == 0; }
+    bool hold() {
+        return third_ == ThirdProgram::none ||
+               (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX) == 0);
+    }
     // Just before the save names its file.
     void let_go() {
-        if (descriptor_ >= 0) ::flock(descriptor_, LOCK_UN);
+        if (third_ != ThirdProgram::none) ::flock(descriptor_, LOCK_UN);
     }
 
   private:
+    ThirdProgram third_;
     int descriptor_;
 };
 
@@ -183,11 +185,36 @@ INSTANTIATE_TEST_SUITE_P(
                third_program_name(std::get<1>(test.param));
     });
 
+// Another program's file already has the name the save's file would take before the exchange:
+// it stays as it is, and the log's file replaces its old one by moving that aside.
+TEST(NameOutOfReach, TakenByAnotherProgramsFileIsLeftAlone) {
+    TemporaryFolder folder;
+    const std::filesystem::path file = folder / "log.xls";
+    const auto numbered = [&](int attempt) { return attempt == 0 ? file : folder / "log_1.xls"; };
+    AtomicFile first(file);
+    first.stream() << "first save";
+    const SavedFile own = first.commit_without_replacing(numbered);
+    AtomicFile second(file);
+    second.stream() << "second save";
+    std::filesystem::path taken;
+    second.before_naming = [&] {
+        for (const std::string& name : hidden_names_in(folder.path())) taken = folder / name;
+        taken.replace_extension(".tarvik-naming");
+        std::ofstream(taken) << "another program's";
+    };
+
+    EXPECT_EQ(second.commit_replacing(own.identity, numbered).path, file);
+    EXPECT_EQ(text_of(file), "second save");
+    EXPECT_EQ(text_of(taken), "another program's");
+    EXPECT_EQ(names_in(folder.path()),
+              (std::set<std::string>{"log.xls", taken.filename().string()}));
+}
+
 // The same, at whatever moment the other copy's removal runs: saves with the hand-back, one after
 // another, against a thread of that copy's removals run back to back. When the exchange brought
-// the other program's file out under the temporary name, kept only by a lock on the folder, 300
-// saves with a third program letting go of the folder mid-save lost that file 31 and 16 times,
-// and failed 42 and 25 times.
+// the other program's file out under the temporary name, kept there only by a lock on the folder,
+// two runs of 300 saves with a third program letting go of the folder mid-save (each save then
+// waited a second for that lock) lost that file 31 and 16 times, and failed 42 and 25 times.
 class HandBackRace : public ::testing::TestWithParam<ThirdProgram> {};
 
 TEST_P(HandBackRace, AnotherCopysRemovalsNeverTakeEitherFile) {
@@ -237,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(ThirdPrograms, HandBackRace,
 
 // A program that keeps the folder locked for itself holds no save up, nor the removal of what a
 // save cut short left.
-TEST(FolderLockedByAnotherProgram, TheSaveStillTakesPlace) {
+TEST(FolderLockedByAnotherProgram, TheSaveStillTakesPlaceAndRemovesAbandonedTemporaries) {
     TemporaryFolder folder;
     save_killed_midway(folder / "log.xls");
     const int locked = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

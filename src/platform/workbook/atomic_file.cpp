@@ -134,8 +134,9 @@ SavedFile AtomicFile::name_without_replacing(const Candidate& candidate) {
 
 SavedFile AtomicFile::commit_replacing(const FileIdentity& own, const Candidate& candidate) {
     finish_writing();
-    // Whatever file the exchange brings out, it comes out under a name no removal of abandoned
-    // temporaries takes, in this copy of the program or another.
+    // The exchange brings the file under the name out under the file's own name: first one that
+    // no removal of abandoned temporaries takes, in this copy of the program or another. Where
+    // the file cannot take it, the file under the name is moved aside instead.
     if (!without_exchange && temporary_->move_out_of_reach()) {
         if (exchange_names(temporary_->path(), candidate(0))) return keep_if_own(own, candidate);
         if (errno == ENOENT) return name_without_replacing(candidate);
