@@ -63,7 +63,7 @@ void log_exception(MainWindow& w, std::uint8_t code) {
         // The meter is failing or busy at the first block: ask for it again. Its scan may never
         // reach its last label, so an hourly rotation that is due happens here.
         w.polling.poll_block_index = 1;
-        if (w.log.rotation_requested) scan_end_rotation(w);
+        if (hourly_rotation_due(w)) scan_end_rotation(w);
         start_header_on_fresh_workbook(w);
         write_exception_notice(w, text);
     } else {

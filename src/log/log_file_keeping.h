@@ -20,7 +20,7 @@ void keep_log_files(MainWindow& w);
 
 // The open log has closed: its last save starts on the save thread at once, or as soon as the
 // saves running have been taken in. Until a save of it succeeds it stays in memory and is saved
-// again every minute.
+// again every 50 s.
 void keep_closed_log(MainWindow& w, ClosedLog log);
 
 // At exit: waits for the saves running, saves the closed logs no place has taken yet once more,

@@ -1,5 +1,6 @@
 #include "log/log_rotation.h"
 
+#include "log/log_file_plans.h"
 #include "log/log_location.h"
 #include "log/log_save.h"
 #include "log/log_tables.h"
@@ -65,6 +66,10 @@ void end_rotation_settle(MainWindow& w) {
     w.log.log_rollover_guard = false;
 }
 
+bool hourly_rotation_due(const MainWindow& w) {
+    return w.log.rotation_requested && generated_log_name(w) != w.log.open_log_file.generated_name;
+}
+
 void scan_end_rotation(MainWindow& w) {
     w.log.rotation_requested = false;
     w.Timer2.set_enabled(true);
@@ -74,8 +79,6 @@ void scan_end_rotation(MainWindow& w) {
 void start_day_workbook(MainWindow& w) {
     if (w.log.log_day == LogDay::of(w.clock.now()) || w.log.log_rollover_guard) return;
     swap_log_workbook(w, 0, settle_after_logging_ms);
-    // The day's workbook is new: an hourly rotation still due would leave it empty.
-    w.log.rotation_requested = false;
 }
 
 }  // namespace tarvik

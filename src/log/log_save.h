@@ -10,7 +10,7 @@ struct MainWindow;
 // name that is taken gets "_1", "_2" ... before its extension); when that fails, under its
 // generated name into the log folder, then into the fallback folder, and a message box tells the
 // user where it went. When no place takes it, the user is told that it stays in memory and is
-// saved again every minute.
+// saved again every 50 seconds.
 void save_and_quit_log(MainWindow& w);
 
 }  // namespace tarvik

@@ -56,7 +56,7 @@ void tell_log_not_saved(MainWindow& w, const LogSavePlan& plan, const LogSaveOut
     std::string text =
         "The log could not be saved " + places_tried(plan) + " (" + outcome.last_failure + ")";
     if (after == AfterFailure::saved_again) {
-        text += ". It stays in memory and is saved again every minute.";
+        text += ". It stays in memory and is saved again every 50 seconds.";
     } else if (plan.own) {
         text += ". " + plan.own->path.string() + " holds it as it was last saved.";
     } else {

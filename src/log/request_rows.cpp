@@ -20,7 +20,7 @@ void write_labelled_rows(MainWindow& w, const LogTable& table,
         if (date == RowDate::on_first_label && label == table.first_label) log_date_and_time(w);
         ends_scan = ends_scan || label == table.last_label;
     }
-    if (ends_scan && w.log.rotation_requested) scan_end_rotation(w);
+    if (ends_scan && hourly_rotation_due(w)) scan_end_rotation(w);
 }
 
 void write_request_rows(MainWindow& w, const LogTable& table, std::string_view text, RowDate date) {

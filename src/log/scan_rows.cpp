@@ -38,7 +38,7 @@ void write_last_row_and_rotate(MainWindow& w, std::string_view label, std::strin
 // so a scan is never divided; an hourly rotation still due (its scan never reached its last
 // label) is carried out first.
 void begin_scan(MainWindow& w, const LogTable& table) {
-    if (w.log.rotation_requested) scan_end_rotation(w);
+    if (hourly_rotation_due(w)) scan_end_rotation(w);
     if (w.log.log_row + scan_header_rows + table.entry_count > workbook::max_row_number) {
         change_log_worksheet(w);
     }
@@ -62,7 +62,7 @@ void log_measurement(MainWindow& w, std::string_view label, std::string_view val
     if (!table || w.log.log_worksheet == nullptr) return;
     start_day_workbook(w);
     begin_scan_at_first_label(w, *table, label);
-    if (label == table->last_label && w.log.rotation_requested) {
+    if (label == table->last_label && hourly_rotation_due(w)) {
         write_last_row_and_rotate(w, label, value);
     } else {
         write_parameter_row(w, *table, label, value);

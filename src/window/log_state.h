@@ -58,7 +58,7 @@ struct LogFile {
 };
 
 // A closed log whose file is not saved yet: its last save has not run, or no place took it. It
-// stays in memory and is saved again every minute.
+// stays in memory and is saved again every 50 seconds.
 struct ClosedLog {
     workbook::WorkbookSnapshot book;
     LogFile file;

@@ -317,13 +317,13 @@ TEST_F(LogDestination, ALogNoPlaceCanTakeClosesStaysInMemoryAndIsSavedOnceAPlace
     disconnect();
 
     ASSERT_EQ(log_messages().size(), 1u);
-    EXPECT_TRUE(told("stays in memory and is saved again every minute"));
+    EXPECT_TRUE(told("stays in memory and is saved again every 50 seconds"));
 
     run_silent_meter(3 * 60'000);
     wait_for_saves();
-    EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
+    EXPECT_EQ(log_messages().size(), 1u) << "told once, not at every save";
     unblock_folder(w.log_folder);
-    run_silent_meter(60'000);
+    run_silent_meter(50'000);
     wait_for_saves();
     const auto book = read_log(named);
     EXPECT_EQ(book.row(0, 10)[1], "1");

@@ -248,12 +248,12 @@ TEST_P(FailingSaves, AreToldOnceWithinAMinuteAndTheLogIsSavedWhenTheFolderTakesI
     run_meter(save_interval_ms);
     wait_for_saves();
 
-    ASSERT_EQ(log_messages().size(), 1u) << "a save that fails is told within a minute";
+    ASSERT_EQ(log_messages().size(), 1u) << "a save that fails is told at once";
     EXPECT_TRUE(told("could not be saved as " + file.string()));
-    EXPECT_TRUE(told("It stays in memory and is saved again every minute."));
+    EXPECT_TRUE(told("It stays in memory and is saved again every 50 seconds."));
     run_meter(3 * save_interval_ms);
     wait_for_saves();
-    EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
+    EXPECT_EQ(log_messages().size(), 1u) << "told once, not at every save";
 
     unblock(w.log_folder);
     run_meter(save_interval_ms);
@@ -341,10 +341,10 @@ TEST_F(FullDisk, IsToldOnceWithinAMinuteAndTheLogIsSavedOnceThereIsRoom) {
     wait_for_saves();
     ASSERT_EQ(log_messages().size(), 1u);
     EXPECT_TRUE(told("No space left on device"));
-    EXPECT_TRUE(told("It stays in memory and is saved again every minute."));
+    EXPECT_TRUE(told("It stays in memory and is saved again every 50 seconds."));
     run_meter(2 * save_interval_ms);
     wait_for_saves();
-    EXPECT_EQ(log_messages().size(), 1u) << "told once, not once a minute";
+    EXPECT_EQ(log_messages().size(), 1u) << "told once, not at every save";
 
     std::filesystem::remove(std::filesystem::path(small) / "filler");
     run_meter(save_interval_ms);

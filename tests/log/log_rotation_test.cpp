@@ -491,21 +491,99 @@ TEST_F(MidnightRollover, ALogOpenedOnALaterDayKeepsItsStartBlockAndItsRowsTogeth
     EXPECT_EQ(row_dates(book), std::set<std::string>{"2026-12-16"});
 }
 
-// The hour was up in the middle of a scan, and midnight came before its end: the new day's
-// workbook is the hour's new workbook too.
-TEST_F(MidnightRollover, AnHourlyRotationDueGoesWithTheNewDaysWorkbook) {
-    monitor_for_an_hour();
-    loop.set_clock({2026, 12, 14, 23, 59, 59});
-    run_slow_meter(30'000);
-    const auto day = location();
-    EXPECT_TRUE(day.filename().string().starts_with("12.15.2026_00.00.")) << day;
+// The hour ends half a second before midnight while a block of a scan is awaited, which the
+// meter answers a moment after midnight: the day's workbook starts at that row. The hourly change
+// due still comes, at the end of the first scan it may, but never in the second the day's
+// workbook was opened in, whose name it would take.
+enum class AwaitedBlock { first, second, last };
 
-    run_meter(10'000);
-    EXPECT_EQ(location(), day);
-    EXPECT_EQ(files_in_log_folder(), 2);
-    const XlsBook book = disconnect_and_read();
-    EXPECT_NE(book.row(0, 1)[0], "") << "the rest of the scan under way at midnight";
+struct HourlyChangeDueCase {
+    const char* name;
+    // Where the block awaited lies in its scan.
+    AwaitedBlock awaited;
+    // In the day's workbook: the end of the scan under way, or of the scan after it.
+    int scans_begun_in_the_days_workbook;
+};
+
+void PrintTo(const HourlyChangeDueCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+int scans_begun_in(const XlsBook& book) {
+    int scans = 0;
+    for (int row = 1; row <= book.sheets[0].rows; ++row) {
+        if (book.row(0, row)[0] == "Query") ++scans;
+    }
+    return scans;
+}
+
+class HourlyChangeDueAtMidnight : public MidnightRollover,
+                                  public ::testing::WithParamInterface<HourlyChangeDueCase> {
+  protected:
+    int awaited_offset() const {
+        switch (GetParam().awaited) {
+            case AwaitedBlock::first:
+                return tab1_first_block;
+            case AwaitedBlock::second:
+                return 40;
+            case AwaitedBlock::last:
+                return tab1_last_block;
+        }
+        return tab1_first_block;
+    }
+};
+
+TEST_P(HourlyChangeDueAtMidnight, ComesAfterTheDaysWorkbookAtTheEndOfAScan) {
+    // CONNECT half a second into a second, so that the hour ends half a second into one too.
+    run_silent_meter(1500 - loop.elapsed_ms() % 1000);
+    connect();
+    opened = location();
+    const std::int64_t hour_ends = loop.elapsed_ms() + hour_ms;
+    run_slow_meter(hour_ms - 60'000);
+    Frame awaited = run_meter_until_asked(awaited_offset());
+    while (loop.elapsed_ms() < hour_ends - 10'000) {
+        answer(awaited);
+        awaited = run_meter_until_asked(awaited_offset());
+    }
+    run_silent_meter(hour_ends - 1500 - loop.elapsed_ms());
+    loop.set_clock({2026, 12, 14, 23, 59, 58});
+    run_silent_meter(2200);
+    ASSERT_EQ(loop.time_text(loop.now()), "00:00:00");
+    ASSERT_EQ(location(), opened);
+
+    answer(awaited);
+    const auto day = location();
+    run_meter(10'000);
+    const auto hour = location();
+    EXPECT_EQ(day, generated("12.15.2026_00.00.00.xls"));
+    EXPECT_NE(hour, day) << "the hourly change is not dropped";
+    EXPECT_TRUE(hour.filename().string().starts_with("12.15.2026_00.00.0")) << hour;
+    EXPECT_EQ(files_in_log_folder(), 3);
+    EXPECT_TRUE(log_messages().empty());
+
+    const XlsBook hour_book = disconnect_and_read();
+    const XlsBook day_book = read_log(day);
+    const XlsBook day_before = read_log(opened);
+    EXPECT_EQ(row_dates(day_before), std::set<std::string>{"2026-12-14"});
+    EXPECT_NE(day_book.row(0, 1), XlsRow{}) << "the day's first row is row 1";
+    EXPECT_EQ(scans_begun_in(day_book), GetParam().scans_begun_in_the_days_workbook);
+    EXPECT_EQ(hour_book.row(0, 2), first_header_row) << "the hour's workbook begins with a scan";
+    std::set<std::string> new_day_dates = row_dates(day_book);
+    new_day_dates.merge(row_dates(hour_book));
+    EXPECT_EQ(new_day_dates, std::set<std::string>{"2026-12-15"});
+    const std::vector<int> scans = scan_rows_across({&day_before, &day_book, &hour_book});
+    ASSERT_GE(scans.size(), 2u);
+    for (std::size_t k = 0; k + 1 < scans.size(); ++k) {
+        EXPECT_EQ(scans[k], tab1_scan_rows - 5) << "scan " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AwaitedBlocks, HourlyChangeDueAtMidnight,
+                         ::testing::Values(HourlyChangeDueCase{"ItsFirst", AwaitedBlock::first, 1},
+                                           HourlyChangeDueCase{"ItsSecond", AwaitedBlock::second,
+                                                               0},
+                                           HourlyChangeDueCase{"ItsLast", AwaitedBlock::last, 1}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The hour ends half a second before midnight: the settle time of that rotation runs into the
 // new day, and only the first value after it starts the next day's workbook.

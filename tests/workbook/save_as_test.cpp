@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Another program's file taken from the log's name on the way cannot have it back: it takes the
 // first free name beside it, never staying under a hidden one, where it would be lost to the
-// user and, under the save's temporary name, to the next save's removal of abandoned temporaries.
+// user.
 struct HandBackFailure {
     const char* name;
     Naming naming;

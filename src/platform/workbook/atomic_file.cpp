@@ -134,9 +134,11 @@ SavedFile AtomicFile::name_without_replacing(const Candidate& candidate) {
 
 SavedFile AtomicFile::commit_replacing(const FileIdentity& own, const Candidate& candidate) {
     finish_writing();
-    const std::filesystem::path name = candidate(0);
-    if (!without_exchange) {
-        if (exchange_names(temporary_->path(), name)) return keep_if_own(own, candidate);
+    // The exchange brings the file under the name out under the file's own name: first one that
+    // no removal of abandoned temporaries takes, in this copy of the program or another. Where
+    // the file cannot take it, the file under the name is moved aside instead.
+    if (!without_exchange && temporary_->move_out_of_reach()) {
+        if (exchange_names(temporary_->path(), candidate(0))) return keep_if_own(own, candidate);
         if (errno == ENOENT) return name_without_replacing(candidate);
         if (!exchange_unsupported()) fail(last_system_error());
     }
@@ -183,9 +185,8 @@ SavedFile AtomicFile::replace_moving_aside(const FileIdentity& own, const Candid
 }
 
 // Gives another program's file, `away` from its name under a hidden one, its name back. When
-// that fails, a hidden name is no place to leave it: no one would find it there, and under the
-// temporary name the removal of abandoned temporaries would take it for one once the save is
-// over. It takes the first free candidate instead, and the save fails, saying where it went.
+// that fails, a hidden name is no place to leave it: no one would find it there. It takes the
+// first free candidate instead, and the save fails, saying where it went.
 void AtomicFile::hand_back(const std::filesystem::path& away, HandBack how,
                            const Candidate& candidate) {
     const std::filesystem::path name = candidate(0);

@@ -42,7 +42,7 @@ struct SavedFile {
 // disk, so a crash leaves the old file or the new one, never half of one. The file gets the
 // permissions of any new file (0666 less the umask). Dropped without a commit, it removes the
 // temporary file; the temporary files that saves cut short left in the folder are removed when
-// it is made, unless a save into the folder is under way then.
+// it is made, and those of saves under way meanwhile never.
 class AtomicFile {
   public:
     // Throws SaveError when the folder does not exist or the temporary file cannot be created.

@@ -1,6 +1,7 @@
 #include "platform/workbook/save_temporary.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <random>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace tarvik::workbook {
 
@@ -18,6 +18,7 @@ namespace {
 
 constexpr int max_temporary_names = 100;
 constexpr std::string_view temporary_suffix = ".tarvik-saving";
+constexpr std::string_view out_of_reach_suffix = ".tarvik-naming";
 constexpr std::size_t random_letters = 6;
 
 // Six letters or digits, as mkstemp puts in a temporary name.
@@ -86,8 +87,7 @@ std::filesystem::path create_unique_file(const std::filesystem::path& folder,
     return {};
 }
 
-SaveTemporary::SaveTemporary(const std::filesystem::path& folder, const std::string& target_name)
-    : folder_lock_(std::in_place, folder, FolderLock::Use::saving) {
+SaveTemporary::SaveTemporary(const std::filesystem::path& folder, const std::string& target_name) {
     for (int attempt = 0; attempt < max_temporary_names; ++attempt) {
         const std::filesystem::path name =
             folder / ("." + target_name + "." + random_suffix() + std::string(temporary_suffix));
@@ -96,8 +96,7 @@ SaveTemporary::SaveTemporary(const std::filesystem::path& folder, const std::str
             if (errno == EEXIST) continue;
             return;
         }
-        // Where the folder's lock could not be had, another save may have taken it for
-        // abandoned between the making and the lock.
+        // Between the making and the lock, another save may have taken it for abandoned.
         if (lock_for_this_save(descriptor) && name_leads_to(descriptor, name)) {
             path_ = name;
             lock_ = descriptor;
@@ -113,24 +112,27 @@ SaveTemporary::~SaveTemporary() {
     let_go();
 }
 
+bool SaveTemporary::move_out_of_reach() {
+    std::filesystem::path moved = path_;
+    moved.replace_extension(out_of_reach_suffix);
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, moved.c_str(), RENAME_NOREPLACE) != 0) {
+        return false;
+    }
+    path_ = moved;
+    return true;
+}
+
 void SaveTemporary::let_go() {
     path_.clear();
     if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
-    folder_lock_.reset();
 }
 
 void remove_abandoned_temporaries(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (is_temporary_name(entry.path().filename().string())) found.push_back(entry.path());
-    }
-    if (found.empty()) return;
-    // While this holds it, no save here has a name in flight, and none can start one.
-    const FolderLock lock(folder, FolderLock::Use::removing_abandoned);
-    if (!lock.held()) return;
-    for (const std::filesystem::path& name : found) {
+        const std::filesystem::path& name = entry.path();
+        if (!is_temporary_name(name.filename().string())) continue;
         const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (descriptor < 0) continue;
         if (is_abandoned(descriptor, name)) ::unlink(name.c_str());
