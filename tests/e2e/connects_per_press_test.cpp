@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -31,14 +32,17 @@ class UnservingPort {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), size);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        if (listener_ < 0 ||
+            ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            throw std::runtime_error("no port for the meter");
+        }
         port_ = ntohs(address.sin_port);
         if (!accepts) {
             // The port stays bound, so nothing else takes it, and refuses every connect.
             return;
         }
-        ::listen(listener_, 8);
+        if (::listen(listener_, 8) != 0) throw std::runtime_error("the meter cannot listen");
         closer_ = std::thread([this] {
             for (int client; (client = ::accept(listener_, nullptr, nullptr)) >= 0;) {
                 ::close(client);
