@@ -83,6 +83,21 @@ TEST(MeterSimFaults, DropLeavesTheChosenRequestsUnanswered) {
     EXPECT_EQ((*neighbour)[0], read_holding);
 }
 
+TEST(MeterSimFaults, ReportDropsTellsEachRequestLeftUnansweredAndNoOther) {
+    MeterSimProcess meter({"--drop", "3/0x2200", "--drop-every", "3", "--report-drops"});
+    RawModbusClient client(meter.port());
+
+    client.send(read_request(read_holding, 0x2200, 20));
+    EXPECT_FALSE(client.receive(RawModbusClient::silence_timeout));
+    EXPECT_TRUE(client.exchange(read_request(read_input, 0x02, 2)));
+    client.send(read_request(read_input, 0x28, 2));
+    EXPECT_FALSE(client.receive(RawModbusClient::silence_timeout)) << "the third request";
+
+    EXPECT_EQ(meter.wait_for_report("dropped"), "dropped 3/0x2200");
+    EXPECT_EQ(meter.wait_for_report("dropped"), "dropped 4/0x0028");
+    EXPECT_EQ(meter.wait_for_report("dropped", std::chrono::milliseconds(500)), std::nullopt);
+}
+
 TEST(MeterSimFaults, DelayHoldsTheReplyBack) {
     MeterSimProcess meter({"--delay-ms", "500"});
     RawModbusClient client(meter.port());

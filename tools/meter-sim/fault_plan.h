@@ -25,6 +25,7 @@ class FaultPlan {
 
     std::optional<std::chrono::milliseconds> repeat_after() const { return options_.repeat_after; }
     bool zero_transaction_id() const { return options_.zero_transaction_id; }
+    bool reports_drops() const { return options_.report_drops; }
 
     bool drops_probes() const { return options_.drop_probes; }
     std::chrono::milliseconds probe_delay() const { return options_.probe_delay; }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <iomanip>
 #include <iostream>
 #include <system_error>
 #include <vector>
@@ -70,7 +71,15 @@ void ModbusServer::serve_request(int fd) {
     }
     const auto received = std::span(frame).first(static_cast<std::size_t>(length));
     const ModbusRequest request = parse_request(received, modbus_get_header_length(context_.get()));
-    if (length == 0 || faults_.drops(request)) {
+    if (length == 0) {
+        return;
+    }
+    if (faults_.drops(request)) {
+        if (faults_.reports_drops()) {
+            std::cerr << "dropped " << unsigned{request.function} << "/0x" << std::hex
+                      << std::setw(4) << std::setfill('0') << request.address << std::dec
+                      << std::endl;
+        }
         return;
     }
     const auto delay = faults_.reply_delay(request);

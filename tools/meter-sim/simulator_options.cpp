@@ -170,6 +170,10 @@ void answer_with_transaction_id_zero(SimulatorOptions& options, std::string_view
     options.faults.zero_transaction_id = true;
 }
 
+void report_drops(SimulatorOptions& options, std::string_view) {
+    options.faults.report_drops = true;
+}
+
 void add_exception(SimulatorOptions& options, std::string_view value) {
     const auto [target, code] = split_at(value, ':');
     const auto exception_code = parse_unsigned(code, 0xFF, "exception code");
@@ -249,6 +253,10 @@ constexpr std::array known_options{
                 add_assignment},
     KnownOption{"--delay-ms", "N", "delay every Modbus reply by N milliseconds", set_reply_delay},
     KnownOption{"--drop-every", "N", "leave every Nth Modbus request unanswered", set_drop_every},
+    KnownOption{"--report-drops", "",
+                "tell each Modbus request left unanswered on standard error:\n"
+                "dropped FUNCTION/ADDRESS",
+                report_drops},
     KnownOption{"--exception", "TARGET:CODE",
                 "answer requests of TARGET with exception CODE (1-255)", add_exception},
     KnownOption{"--delay", "TARGET=MS",

@@ -51,6 +51,8 @@ struct FaultOptions {
     std::optional<std::chrono::milliseconds> repeat_after;
     // Every Modbus reply carries transaction identifier 0, whatever the request's.
     bool zero_transaction_id = false;
+    // Each Modbus request left unanswered is told on standard error, so a test can count them.
+    bool report_drops = false;
 };
 
 struct SimulatorOptions {
