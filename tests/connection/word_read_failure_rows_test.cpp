@@ -43,6 +43,10 @@ int start_of(const Frame& request) {
 // word read, whose first tick comes 50 ms later.
 enum class First { word_read, poll };
 
+void PrintTo(First first, std::ostream* out) {
+    *out << (first == First::poll ? "the poll first" : "the word read first");
+}
+
 // A meter that answers as soon as a request goes out, each input register pair holding its own
 // register number, or leaves it unanswered.
 // Whether the meter answers a request.

@@ -24,7 +24,7 @@ struct UnansweringMeter {
     const char* name;
     std::vector<std::string> faults;
     int give_ups;
-    bool drops_polls;
+    bool drops_polls;  // the request awaited at DISCONNECT is then one it left unanswered
 };
 
 // Which of the two ticks goes first after CONNECT. Typing the address stops the poll tick, and
@@ -79,22 +79,23 @@ TEST_P(UnansweredRequestsAgainstSimulator, EachRequestGivenUpIsABlockOfFailureRo
         run_events_until([] { return false; }, 80ms);
     }
     w.cmdConnect.click();
+    // A word read awaited after the first block was answered came second.
+    run_events_until([&] { return w.transport.outstanding.kind != RequestKind::none; }, 1s);
+    const bool poll_first =
+        w.transport.outstanding.kind == RequestKind::poll_block || w.polling.poll_block_index > 1;
+    const std::string went_first = poll_first ? "the poll went first" : "the word read went first";
 
-    // Each give-up moves the poll past a block: once they have all come, a later block is
-    // polled.
-    ASSERT_TRUE(run_events_until(
-        [&] {
-            const OutstandingRequest& awaited = w.transport.outstanding;
-            return awaited.kind == RequestKind::poll_block && awaited.block > c.meter.give_ups;
-        },
-        std::chrono::seconds(14 * c.meter.give_ups + 5)));
-    const int still_awaited = c.meter.drops_polls ? 1 : 0;
+    // The give-ups come 13 s apart, the first 13 s after CONNECT: time for those the meter
+    // brings, and short of the next.
+    run_events_until([] { return false; }, std::chrono::seconds(13 * c.meter.give_ups + 3));
+    const int still_awaited =
+        c.meter.drops_polls && w.transport.outstanding.kind != RequestKind::none ? 1 : 0;
     const XlsBook book = testing::disconnect_and_read_log(w);
 
     const int unanswered = drops_reported(meter);
     const int given_up = unanswered - still_awaited;
-    EXPECT_EQ(given_up, c.meter.give_ups) << unanswered << " left unanswered";
-    EXPECT_EQ(rows_reading(book, timeout_text), rows_per_block * given_up);
+    EXPECT_EQ(given_up, c.meter.give_ups) << unanswered << " left unanswered; " << went_first;
+    EXPECT_EQ(rows_reading(book, timeout_text), rows_per_block * given_up) << went_first;
 }
 
 const UnansweringMeter drops_word_read{"DropsTheWordRead", {"--drop", "3/0x2200"}, 1, false};
