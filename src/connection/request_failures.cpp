@@ -91,7 +91,7 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
         log_failed_read(w, kind, RequestFailure::disconnected);
         show_measurement_status(w, device_disconnected_status);
     }
-    // The assignment-word read skipped the block it held up, if any, as it was logged.
+    // The assignment-word read has skipped the block it held up, if any, as it logged it.
     if (kind == RequestKind::assignment_words) {
         end_assignment_word_read(w, false);
     } else {

@@ -47,13 +47,14 @@ void PrintTo(First first, std::ostream* out) {
     *out << (first == First::poll ? "the poll first" : "the word read first");
 }
 
-// A meter that answers as soon as a request goes out, each input register pair holding its own
-// register number, or leaves it unanswered.
 // Whether the meter answers a request.
 using Answers = std::function<bool(const Frame&)>;
 
+// A meter that answers as soon as a request goes out, each input register pair holding its own
+// register number, or leaves it unanswered.
 class WordReadFailure : public testing::PollingFixture {
   protected:
+    // CONNECT on `tab`, so that the word read or the first poll goes out first.
     void connect_with(First first, int tab = tab_read_only_3x) {
         if (first == First::word_read) {
             connect_on(tab);
@@ -163,6 +164,7 @@ void PrintTo(const HeldUpCase& c, std::ostream* out) {
 // rows after it, the last its column headings.
 const std::pair<std::string, std::string> headings{"Parameter ", "Value"};
 
+// The rows `before`, then one saying `text` for each parameter of the first block.
 std::vector<std::pair<std::string, std::string>> first_block(
     const std::string& text, std::vector<std::pair<std::string, std::string>> before = {}) {
     for (const char* label :
@@ -174,6 +176,8 @@ std::vector<std::pair<std::string, std::string>> first_block(
     return before;
 }
 
+// The first block's last value, a row saying `text` for each parameter of the second block, and
+// the third block's first value.
 std::vector<std::pair<std::string, std::string>> second_block(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> rows{{"Phase Angle2", "30039"}};
     for (const char* label :
