@@ -303,6 +303,43 @@ TEST_P(PressOnAConnectMadeAhead, FailsWhenItsOwnConnectFailsToo) {
 INSTANTIATE_TEST_SUITE_P(Presses, PressOnAConnectMadeAhead, ::testing::ValuesIn(presses),
                          [](const auto& test) { return std::string(test.param.name); });
 
+class PageEnteredOnceAConnectionCameUp : public MeterGoesAway,
+                                         public ::testing::WithParamInterface<Press> {};
+
+// A failed press stops the page connecting ahead only until a connection has come up: entered
+// again after that, it connects as it is entered, and its first press goes out on that connect.
+TEST_P(PageEnteredOnceAConnectionCameUp, ConnectsAheadOfItsFirstPress) {
+    const Press& press = GetParam();
+    w.txtHost.set_text(meter_address);
+    select_tab(press.tab);
+    press.press(w);
+    refuse_connects();
+    ASSERT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure});
+    press.press(w);
+    socket.accept_connection();
+    answer_requests();
+    ASSERT_TRUE(press.went_through(w));
+    // The meter drops the idle connection while another tab is shown.
+    select_tab(tab_read_only_3x);
+    socket.close_from_meter();
+    dialogs.shown.clear();
+
+    const int connects = socket.connects;
+    select_tab(press.tab);
+    EXPECT_EQ(socket.connects, connects + 1) << "no connect as the page was entered";
+    socket.accept_connection();
+    answered = socket.sent.size();
+    press.press(w);
+    EXPECT_EQ(socket.connects, connects + 1) << "the press connected for itself";
+    ASSERT_LT(answered, socket.sent.size()) << "nothing was sent";
+    answer_requests();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_TRUE(press.went_through(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PageEnteredOnceAConnectionCameUp, ::testing::ValuesIn(presses),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 struct AwaitedRead {
     const char* name;
     int tab;
