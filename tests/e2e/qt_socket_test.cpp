@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -347,6 +348,54 @@ TEST(QtSocketConnect, AResetPortThatMayNotBeBoundIsForgotten) {
     if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
     ASSERT_TRUE(run.succeeded) << run.output;
     EXPECT_EQ(run.output, "privileged: another port, bindable again: another port");
+}
+
+// Where the connects come from, cycle after cycle, when the meter ends the connection made from a
+// reset connection's port: that port's TIME_WAIT lies at the meter's end, so here it is free, and
+// would be taken again were it still kept.
+std::string ports_after_the_meter_ended_connections_from_reset_ports() {
+    QCoreApplication& application = testing::qt_application();
+    (void)application;
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
+    qt::QtSocket socket;
+    int peer_closes = 0;
+    socket.on_peer_closed = [&] { ++peer_closes; };
+    std::vector<quint16> reset_ports;
+    std::string seen;
+    const QTcpSocket* peer = connect_to(socket, server);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        if (peer == nullptr) return seen + "no connection";
+        if (cycle > 1) seen += "; ";
+        reset_ports.push_back(peer->peerPort());
+        socket.reset();
+        QTcpSocket* again = connect_to(socket, server);
+        if (again == nullptr) return seen + "no connection";
+        seen += again->peerPort() == reset_ports.back() ? "its port" : "another port";
+        again->close();
+        if (!testing::run_events_until([&] { return peer_closes == cycle; }, 5s)) {
+            return seen + ", the meter's close unheard";
+        }
+        // Our FIN acknowledged, the port is free.
+        testing::run_events_until([] { return false; }, 50ms);
+        peer = connect_to(socket, server);
+        if (peer == nullptr) return seen + ", no connection";
+        seen += std::ranges::count(reset_ports, peer->peerPort()) == 0 ? ", then a fresh port"
+                                                                       : ", then a reset port";
+    }
+    return seen;
+}
+
+// Once a connection from a reset connection's port has come up, the meter's old end is gone and
+// the port is forgotten. Alone in its network, so no other program's connection shares the port.
+TEST(QtSocketConnect, AResetConnectionsPortIsForgottenOnceAConnectionFromItCameUp) {
+    const auto run =
+        run_in_private_network(ports_after_the_meter_ended_connections_from_reset_ports);
+    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(
+        run.output,
+        "its port, then a fresh port; its port, then a fresh port; its port, then a fresh port");
 }
 
 }  // namespace
