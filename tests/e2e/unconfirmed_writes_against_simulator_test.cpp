@@ -65,7 +65,6 @@ class RefusingPort {
 
 // Tab 0: "Write 4x data" of 403 to System Current.
 void tab0_write_403(MainWindow& w) {
-    w.SSTab1.set_tab(tab_read_write_4x);
     w.Combo1.set_list_index(system_current);
     w.write_select.set_value(true);
     w.enter_4x_value.set_text("403");
@@ -74,7 +73,6 @@ void tab0_write_403(MainWindow& w) {
 
 // Tab 3: Current 1 (offset 0x0006) and Current 2 (0x0008) to the first two assignment words.
 void tab3_write_currents(MainWindow& w) {
-    w.SSTab1.set_tab(tab_user_assignable_mapping);
     for (const auto& [row, entry] : {std::pair{1, 3}, std::pair{2, 4}}) {
         row_check_box(w, row).set_value(1);
         row_selector(w, row).set_list_index(entry);
@@ -98,10 +96,12 @@ class UnconfirmedWritesAgainstSimulator : public testing::QtWindowFixture {
     }
 
     // The meter serves one client at a time, and another master holds its connection: the
-    // program's connect is taken into the listen queue by the meter's system and comes up, and
-    // its write goes out unanswered. Says what the page showed, then lets the other master go and
-    // reads `count` registers from `start` as the meter then holds them.
-    std::vector<std::uint16_t> write_to_a_busy_meter(const std::function<void(MainWindow&)>& press,
+    // connect the page makes as it is entered is taken into the listen queue by the meter's
+    // system and comes up, and the write goes out unanswered, pressed once that connection is up
+    // or while it is still coming up. Says what the page showed, then lets the other master go
+    // and reads `count` registers from `start` as the meter then holds them.
+    std::vector<std::uint16_t> write_to_a_busy_meter(int tab, bool press_once_up,
+                                                     const std::function<void(MainWindow&)>& press,
                                                      std::uint16_t start, std::uint16_t count,
                                                      std::optional<ShownWarning>& shown) {
         MeterSimProcess meter({"--clients", "1"});
@@ -109,6 +109,10 @@ class UnconfirmedWritesAgainstSimulator : public testing::QtWindowFixture {
         auto other_master = std::make_unique<RawModbusClient>(meter.port());
         if (!other_master->exchange(read_request(3, start, count))) {
             throw std::runtime_error("the other master is not served");
+        }
+        w.SSTab1.set_tab(tab);
+        if (press_once_up && !run_events_until([&] { return w.transport.connection_up; }, 5s)) {
+            throw std::runtime_error("the page's connection did not come up");
         }
         shown = failure_of(press);
         other_master.reset();
@@ -123,14 +127,16 @@ class UnconfirmedWritesAgainstSimulator : public testing::QtWindowFixture {
 // though the program reset that connection when it gave the write up: the write is applied.
 TEST_F(UnconfirmedWritesAgainstSimulator, ATab0WriteToABusyMeterMayStillBeApplied) {
     std::optional<ShownWarning> shown;
-    const auto held = write_to_a_busy_meter(tab0_write_403, system_current_register, 2, shown);
+    const auto held = write_to_a_busy_meter(tab_read_write_4x, true, tab0_write_403,
+                                            system_current_register, 2, shown);
     EXPECT_EQ(shown, (ShownWarning{"Read/Write (4x) Registers", tab0_write_not_confirmed}));
     EXPECT_EQ(float_at(held, 0), 403.0F) << "the meter applied the write once it was free";
 }
 
 TEST_F(UnconfirmedWritesAgainstSimulator, ATab3WriteToABusyMeterMayStillBeApplied) {
     std::optional<ShownWarning> shown;
-    const auto held = write_to_a_busy_meter(tab3_write_currents, first_assignment_word, 2, shown);
+    const auto held = write_to_a_busy_meter(tab_user_assignable_mapping, false, tab3_write_currents,
+                                            first_assignment_word, 2, shown);
     EXPECT_EQ(shown, (ShownWarning{"User Assignable Registers", tab3_write_not_confirmed}));
     EXPECT_EQ(held, (std::vector<std::uint16_t>{0x0006, 0x0008}))
         << "the meter applied the write once it was free";
@@ -140,8 +146,10 @@ TEST_F(UnconfirmedWritesAgainstSimulator, ATab3WriteToABusyMeterMayStillBeApplie
 TEST_F(UnconfirmedWritesAgainstSimulator, AWriteRefusedAtConnectIsSaidToHaveFailed) {
     const RefusingPort meter;
     address(meter.port());
+    w.SSTab1.set_tab(tab_read_write_4x);
     EXPECT_EQ(failure_of(tab0_write_403),
               (ShownWarning{"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}));
+    w.SSTab1.set_tab(tab_user_assignable_mapping);
     EXPECT_EQ(failure_of(tab3_write_currents),
               (ShownWarning{"User Assignable Registers", "DEVICE DISCONNECTED"}));
 }
