@@ -80,9 +80,10 @@ struct TransportState {
     // A connect failed, or a press came to nothing, and no connection has come up since: the
     // pages connect ahead no more, and each press connects itself.
     bool press_connects_itself = false;
-    // A request went out on the connection open now and was never answered: the connection is
-    // reset when it is dropped, so the kernel never sends that request again later, once a link
-    // that lost it is back (a write given up would be applied then, over later ones).
+    // A request was sent on the connection open now (or held for its connect) and was never
+    // answered: the connection is reset when it is dropped, so the kernel never sends that
+    // request again later, once a link that lost it is back (a write given up would be applied
+    // then, over later ones).
     bool request_unanswered = false;
     // A poll or the assignment-word read is outstanding: neither tick sends meanwhile.
     bool data_recieve = false;
