@@ -63,13 +63,15 @@ class MeterGoesAway : public testing::PollingFixture {
     }
 };
 
-// A press on tab 0 or 3, and what the user sees of it.
+// A press on tab 0 or 3, and what the user sees of it: its failure when its frame never went
+// out, and when it went out unanswered (a write the meter may still apply).
 struct Press {
     const char* name;
     int tab;
     std::function<void(MainWindow&)> press;
     std::function<bool(MainWindow&)> went_through;
     ShownWarning failure;
+    ShownWarning unanswered;
 };
 
 // How the meter went away before the press.
@@ -99,6 +101,7 @@ const Press presses[] = {
          w.SEND.click();
      },
      [](MainWindow& w) { return w.transaction.text() == "Successful transaction"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"},
      {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
     {"Tab0Write",
      tab_read_write_4x,
@@ -109,11 +112,15 @@ const Press presses[] = {
          w.SEND.click();
      },
      [](MainWindow& w) { return w.transaction.text() == "Successful transaction"; },
-     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"},
+     {"Read/Write (4x) Registers",
+      "DEVICE DISCONNECTED\n\nThe value was sent, but the meter did not confirm it: the meter may "
+      "still apply it. Read it back (SEND with \"Read 4x data\") to see what the meter holds."}},
     {"Tab3Read",
      tab_user_assignable_mapping,
      [](MainWindow& w) { w.read.click(); },
      [](MainWindow& w) { return row_selector(w, 2).text() == "Volts 2 - 0x0002"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"},
      {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
     {"Tab3Write",
      tab_user_assignable_mapping,
@@ -126,7 +133,10 @@ const Press presses[] = {
      },
      // The echo confirms the write, which clears the ticks.
      [](MainWindow& w) { return row_check_box(w, 1).value() == 0; },
-     {"User Assignable Registers", "DEVICE DISCONNECTED"}},
+     {"User Assignable Registers", "DEVICE DISCONNECTED"},
+     {"User Assignable Registers",
+      "DEVICE DISCONNECTED\n\nThe assignments were sent, but the meter did not confirm them: the "
+      "meter may still apply them. Press READ to see what the meter holds."}},
 };
 
 class PressAfterTheMeterWentAway : public MeterGoesAway,
@@ -136,6 +146,7 @@ TEST_P(PressAfterTheMeterWentAway, IsSaidAtOnceAndTheFirstPressOnceItIsBackGoesT
     const auto& [press, way] = GetParam();
     w.txtHost.set_text(meter_address);
     select_tab(press.tab);
+    socket.accept_connection();
     press.press(w);
     answer_requests();
     ASSERT_TRUE(press.went_through(w));
@@ -152,7 +163,7 @@ TEST_P(PressAfterTheMeterWentAway, IsSaidAtOnceAndTheFirstPressOnceItIsBackGoesT
         case Way::closed_while_awaited:
             press.press(w);
             socket.close_from_meter();
-            EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure});
+            EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.unanswered});
             break;
         case Way::down:
             socket.close_from_meter();
@@ -188,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressAfterTheMeterWentAway,
 
 class PressGivenUp : public MeterGoesAway, public ::testing::WithParamInterface<Press> {};
 
-// The press's request goes with its connection, reset, so the kernel never sends it later: a
-// write said to have failed is never applied. An answered one's connection closes in order.
+// The press's request goes with its connection, reset, so the kernel never sends it again later:
+// a write given up is not applied over later ones. An answered one's connection closes in order.
 TEST_P(PressGivenUp, GoesWithItsConnectionReset) {
     w.txtHost.set_text(meter_address);
     select_tab(GetParam().tab);
@@ -248,7 +259,10 @@ TEST_P(PressesAtAnUnservingMeter, EachPressIsOneConnectAndSaysSo) {
         dialogs.shown.clear();
         press.press(w);
         meet_connects(way);
-        EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure}) << "press " << made;
+        EXPECT_EQ(
+            dialogs.shown,
+            std::vector<ShownWarning>{way == Unserving::refuses ? press.failure : press.unanswered})
+            << "press " << made;
     }
     EXPECT_EQ(socket.connects - connects, presses_made);
 }
