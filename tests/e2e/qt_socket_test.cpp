@@ -132,9 +132,13 @@ std::string port_seen(const QTcpSocket* peer, quint16 expected, const std::strin
 
 // The tests of the reset connections' ports run alone in a network of their own: elsewhere another
 // program's connection to another address may share a freed port, which this program then cannot
-// bind, and the connect rightly comes from another port.
+// bind, and the connect rightly comes from another port. The body runs under the Qt application
+// of the process the namespace is made for.
 void expect_in_private_network(std::string (*body)(), const std::string& expected) {
-    const auto run = run_in_private_network(body);
+    const auto run = run_in_private_network([body] {
+        testing::qt_application();
+        return body();
+    });
     if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
     ASSERT_TRUE(run.succeeded) << run.output;
     EXPECT_EQ(run.output, expected);
@@ -143,8 +147,6 @@ void expect_in_private_network(std::string (*body)(), const std::string& expecte
 // How the far end saw a reset connection and a closed one end, and where the connects after
 // each came from.
 std::string ends_and_ports_after_a_reset_and_a_close() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
     qt::QtSocket socket;
@@ -183,8 +185,6 @@ int open_descriptors() {
 // Where the connects come from while another socket holds the reset connection's port, and once
 // it has let the port go.
 std::string ports_while_another_socket_held_the_reset_port() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
     qt::QtSocket socket;
@@ -222,8 +222,6 @@ TEST(QtSocketConnect, AResetConnectionsPortHeldByAnotherSocketIsTriedAgainOnceIt
 
 // Where the connects to two meters come from after a connection to each was reset.
 std::string ports_of_two_meters_after_their_resets() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     QTcpServer meters[2];
     quint16 reset_ports[2] = {};
     qt::QtSocket socket;
@@ -314,8 +312,6 @@ TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {
 
 // Qt tries every address twice: a meter that refuses would see two connects per attempt.
 std::string connects_of_a_refused_attempt() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     qt::QtSocket socket;
     bool refused = false;
     socket.on_connect_failed = [&] { refused = true; };
@@ -354,8 +350,6 @@ void give_up_binding_privileged_ports() {
 // Where the connects after a reset come from when its port becomes one this program may not bind,
 // and then one it may bind again.
 std::string ports_after_the_reset_port_became_privileged() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     write_ipv4_setting("ip_local_port_range", "40000 40099");
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
@@ -390,8 +384,6 @@ TEST(QtSocketConnect, AResetPortThatMayNotBeBoundIsForgotten) {
 // reset connection's port: that port's TIME_WAIT lies at the meter's end, so here it is free, and
 // would be taken again were it still kept.
 std::string ports_after_the_meter_ended_connections_from_reset_ports() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
     qt::QtSocket socket;
