@@ -36,6 +36,11 @@ constexpr const char* tick_rows_without_gap =
     "Tick rows that follow one another: the write fills consecutive registers from the first "
     "ticked row";
 
+// What a WRITE that went out and was never answered adds to its failure.
+constexpr const char* write_unconfirmed =
+    "\n\nThe assignments were sent, but the meter did not confirm them: the meter may still "
+    "apply them. Press READ to see what the meter holds.";
+
 // The address box must hold a valid address before the page asks the meter anything.
 bool address_ready(MainWindow& w, const char* enter_address) {
     const std::string& host = w.txtHost.text();
@@ -75,7 +80,7 @@ void fail_read(MainWindow& w, const char* text) {
 }
 
 // WRITE came to nothing: the ticks and choices stay for another WRITE, which connects anew.
-void fail_write(MainWindow& w, const char* text) {
+void fail_write(MainWindow& w, const std::string& text) {
     w.Timer4.set_enabled(false);
     w.dialogs.warning(user_assignable_caption, text);
     drop_connection_of_failed_press(w);
@@ -200,7 +205,7 @@ void fail_mapping_page_request(MainWindow& w, const OutstandingRequest& request,
     const char* text =
         failure == RequestFailure::invalid_reply ? invalid_reply : device_disconnected;
     if (request.kind == RequestKind::assignment_write) {
-        fail_write(w, text);
+        fail_write(w, request.went_out ? std::string(text) + write_unconfirmed : text);
     } else {
         fail_read(w, text);
     }

@@ -27,7 +27,8 @@ void combo_assignement(MainWindow& w, int x1, int index);
 void take_mapping_page_reply(MainWindow& w, const OutstandingRequest& request,
                              std::span<const std::uint8_t> frame, bool exception);
 
-// READ or WRITE got no reply in time, or a reply that does not answer it.
+// READ or WRITE got no reply in time, a reply that does not answer it, or lost its connection.
+// A WRITE that went out is not said to have failed: the meter may still apply it.
 void fail_mapping_page_request(MainWindow& w, const OutstandingRequest& request,
                                RequestFailure failure);
 

@@ -23,8 +23,10 @@ void end_assignment_word_read(MainWindow& w, bool words_read) {
     w.Timer5.set_enabled(false);
     if (monitoring_engaged(w)) w.Timer1.set_enabled(true);
     // Only the mapped values of tab 7 need the words, and only while its tick runs (before
-    // CONNECT too); the other tabs poll on without them.
-    if (words_read || w.SSTab1.tab() != tab_user_assigned_register || !w.Timer1.enabled()) return;
+    // CONNECT too); the other tabs, and tab 7 polling its blocks, poll on without them.
+    const bool mapped_cycle =
+        w.SSTab1.tab() == tab_user_assigned_register && !w.polling.normal_data_mode;
+    if (words_read || !mapped_cycle || !w.Timer1.enabled()) return;
     w.Timer5.set_interval(word_read_retry_ms);
     w.Timer5.set_enabled(true);
 }

@@ -79,6 +79,11 @@ void auto_polling(MainWindow& w) {
     }
 }
 
+bool scan_ends_next(const MainWindow& w) {
+    const PollBlockTable* table = poll_block_table(w.SSTab1.tab());
+    return table != nullptr && w.polling.poll_block_index == table->wrap_index();
+}
+
 void activity_lamp_off(MainWindow& w) {
     set_lamp(w, false);
 }

@@ -9,6 +9,9 @@ struct MainWindow;
 // block is tried per call, so a meter that is down costs one failed send a tick.
 void auto_polling(MainWindow& w);
 
+// The next step of auto_polling ends the scan, and sends nothing.
+bool scan_ends_next(const MainWindow& w);
+
 // Monitoring has stopped: the lamp goes white, whether or not a poll was on its way.
 void activity_lamp_off(MainWindow& w);
 

@@ -22,7 +22,10 @@ constexpr int mapped_tick_ms = 500;
 void poll_next_block(MainWindow& w) {
     w.Timer1.set_interval(normal_tick_ms);
     if (!w.polling.connection_status || !w.polling.monitoring_active) return;
-    if (!paced_connection_check(w) || w.transport.data_recieve) return;
+    // The tick that ends a scan sends nothing, so it connects nothing either: a connect of its own
+    // that the meter refused would fail no request, and the log would never hear of it.
+    if (!scan_ends_next(w) && !paced_connection_check(w)) return;
+    if (w.transport.data_recieve) return;
     w.transport.data_recieve = true;
     auto_polling(w);
     // The idle tick at the end of a scan, and a failed send, leave nothing to wait for.

@@ -9,6 +9,7 @@
 #include "assignable/mapped_value_relay.h"
 #include "connection/assignment_word_read.h"
 #include "connection/exception_reply.h"
+#include "connection/held_up_block.h"
 #include "connection/measurement_status.h"
 #include "log/exception_rows.h"
 #include "log/scan_rows.h"
@@ -100,11 +101,16 @@ void measurement_status(MainWindow& w, std::optional<std::uint8_t> exception_cod
 }
 
 // The meter refused the word read or the mapped read of a measurement tab: the status line says
-// so. Only tab 7's mapped cycle, which the refusal leaves without values, is logged.
+// so, and the log as it logs their other failures: the word read of normal polling as a refusal
+// of the block it held up, a read of tab 7's mapped cycle under the parameters the words name.
 void refused_monitoring_read(MainWindow& w, RequestKind kind, std::uint8_t exception_code) {
     if (kind == RequestKind::assignment_words) end_assignment_word_read(w, false);
     if (!is_measurement_tab(w.SSTab1.tab())) return;
-    log_mapped_read_failure(w, logged_exception_text(exception_code));
+    if (kind == RequestKind::assignment_words && fail_held_up_block(w)) {
+        if (!w.log.log_closed) log_exception(w, exception_code);
+    } else {
+        log_mapped_read_failure(w, logged_exception_text(exception_code));
+    }
     show_measurement_status(w, std::string(modbus::exception_text(exception_code)));
     clear_polling_flags(w);
 }

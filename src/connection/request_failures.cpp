@@ -3,6 +3,7 @@
 #include "assignable/mapped_value_relay.h"
 #include "assignable/mapping_requests.h"
 #include "connection/assignment_word_read.h"
+#include "connection/held_up_block.h"
 #include "connection/measurement_status.h"
 #include "connection/tab_switching.h"
 #include "log/scan_rows.h"
@@ -16,13 +17,16 @@ namespace tarvik {
 
 namespace {
 
-// A block's rows go under the labels of its own cells; a read of tab 7's mapped cycle logs its
-// scan under the parameters the assignment words name.
+// A block's rows go under the labels of its own cells. The assignment-word read of normal
+// polling fails as the block it held up, which is then skipped; a read of tab 7's mapped cycle
+// logs its scan under the parameters the assignment words name.
 void log_failed_read(MainWindow& w, RequestKind kind, RequestFailure failure) {
-    if (kind == RequestKind::poll_block) {
-        if (!w.log.log_closed) log_failed_request(w, failure);
-    } else {
+    const bool fails_a_block = kind == RequestKind::poll_block ||
+                               (kind == RequestKind::assignment_words && fail_held_up_block(w));
+    if (!fails_a_block) {
         log_mapped_read_failure(w, failure_row_text(failure));
+    } else if (!w.log.log_closed) {
+        log_failed_request(w, failure);
     }
 }
 
@@ -87,7 +91,7 @@ void recover_from_send_failure(MainWindow& w, RequestKind kind) {
         log_failed_read(w, kind, RequestFailure::disconnected);
         show_measurement_status(w, device_disconnected_status);
     }
-    // The assignment words fill no table cell: there is no block to skip.
+    // The assignment-word read has skipped the block it held up, if any, as it logged it.
     if (kind == RequestKind::assignment_words) {
         end_assignment_word_read(w, false);
     } else {

@@ -90,6 +90,9 @@ int run(int argc, char** argv, int& stopped_by) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A terminal or pipe that has gone away only makes writes to it fail: it must not end the
+    // program, nor a save under way.
+    std::signal(SIGPIPE, SIG_IGN);
     int stopped_by = 0;
     const int status = run(argc, argv, stopped_by);
     if (stopped_by != 0) {

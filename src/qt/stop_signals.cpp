@@ -51,7 +51,8 @@ StopSignals::StopSignals(std::function<void(int signal)> on_signal)
 }
 
 StopSignals::~StopSignals() {
-    set_action(SIG_DFL);
+    // Once one has been taken in they stay ignored: main raises that one again at the very end.
+    if (on_signal_) set_action(SIG_DFL);
     notifier_.reset();
     ::close(write_end);
     write_end = -1;
@@ -65,7 +66,7 @@ void StopSignals::take_in() {
         if (first == 0) first = number;
     }
     if (first == 0 || !on_signal_) return;
-    set_action(SIG_DFL);
+    set_action(SIG_IGN);
     const auto on_signal = std::move(on_signal_);
     on_signal_ = nullptr;
     on_signal(first);

@@ -9,8 +9,10 @@ namespace tarvik::qt {
 
 // SIGINT, SIGTERM and SIGHUP, taken in on the event loop: the signal handler only writes the
 // signal's number into a pipe, and a socket notifier reads it, so that what the program does
-// about it runs as any other event does, never inside the handler. After the first signal a
-// second one ends the program at once, as it would without this.
+// about it runs as any other event does, never inside the handler. Once one has been taken in,
+// the program ignores them to the end: the saves it runs on the way out must not be cut short by
+// a second one (a hang-up comes twice, from the terminal and from the shell). kill -9 still
+// ends it at once.
 class StopSignals {
   public:
     explicit StopSignals(std::function<void(int signal)> on_signal);

@@ -202,6 +202,13 @@ void fail_unconfirmed_network_write(MainWindow& w) {
                       "them and now answer at its new address.");
 }
 
+void fail_unconfirmed_password(MainWindow& w, const std::string& text) {
+    fail_on_search_page(w, text);
+    w.dialogs.warning(password_caption,
+                      "The meter did not confirm the password: it may still take it. The new "
+                      "network parameters were not sent: press UPDATE to send them.");
+}
+
 void form3_password_KeyPress(MainWindow& w, int& key_ascii) {
     w.error_in_scan.set_visible(false);
     if ((key_ascii >= '0' && key_ascii <= '9') || key_ascii == backspace) return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "window/transport_state.h"
 
@@ -26,6 +27,11 @@ void take_network_update_reply(MainWindow& w, const OutstandingRequest& request,
 // with something else: the search starts again, and the user is told the meter may have taken
 // the block all the same.
 void fail_unconfirmed_network_write(MainWindow& w);
+
+// The password went out but the meter's verdict did not come: the search starts again with `text`
+// shown, and the user is told the meter may have taken the password, though the new network
+// parameters were not sent.
+void fail_unconfirmed_password(MainWindow& w, const std::string& text);
 
 // The password window "Password_Authentication": its key filter, its value check, its OK and
 // its close box.

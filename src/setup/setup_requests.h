@@ -14,8 +14,9 @@ struct MainWindow;
 void take_setup_page_reply(MainWindow& w, const OutstandingRequest& request,
                            std::span<const std::uint8_t> frame, bool exception);
 
-// A request of the setup page or the device search page got no reply in time, or a reply that
-// does not answer it.
+// A request of the setup page or the device search page got no reply in time, a reply that does
+// not answer it, or lost its connection. A write that went out is not said to have failed: the
+// meter may still apply it.
 void fail_setup_page_request(MainWindow& w, const OutstandingRequest& request,
                              RequestFailure failure);
 

@@ -12,11 +12,12 @@ constexpr int poll_reply_timeout_ms = 13000;
 void start_new_stream(MainWindow& w) {
     w.transport.framing.reset();
     w.transport.transaction_ids.restart();
+    w.transport.connection_up = false;
     ++w.transport.connection_generation;
 }
 
 // Ends the socket's TCP connection; one that carries a request left unanswered is reset, so that
-// the request is never delivered later.
+// the system never sends the request again later.
 void end_connection(MainWindow& w) {
     if (w.transport.request_unanswered) {
         w.sockMain.reset();
@@ -110,6 +111,9 @@ void meter_refused_connection(MainWindow& w) {
 
 void meter_connected(MainWindow& w) {
     w.transport.press_connects_itself = false;
+    w.transport.connection_up = true;
+    // A request sent while the connect was under way was held for it, and is written now.
+    if (w.transport.outstanding.kind != RequestKind::none) w.transport.outstanding.went_out = true;
 }
 
 void drop_connection_of_failed_press(MainWindow& w) {

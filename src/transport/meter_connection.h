@@ -43,7 +43,8 @@ void meter_closed_connection(MainWindow& w);
 // fail.
 void meter_refused_connection(MainWindow& w);
 
-// The connect issued last has come up: the pages may connect ahead again.
+// The connect issued last has come up: the pages may connect ahead again, and the request held
+// for it has gone out.
 void meter_connected(MainWindow& w);
 
 // A press came to nothing: its connection is dropped, and the next press connects itself, so

@@ -99,6 +99,7 @@ bool send_awaited_request(MainWindow& w, std::span<const std::uint8_t> frame,
     request.transaction_id = w.transport.transaction_ids.number_next();
     modbus::set_transaction_id(numbered, request.transaction_id);
     if (!w.sockMain.send(numbered)) return false;
+    request.went_out = w.transport.connection_up;
     w.transport.outstanding = request;
     w.transport.outstanding_frame.assign(frame.begin(), frame.end());
     w.transport.request_unanswered = true;

@@ -57,6 +57,10 @@ struct OutstandingRequest {
     int block = 0;
     int first_row = 0;
     int value_column = 0;
+    // The frame reached a connection that was up: sent on it, or held for its connect and written
+    // as it came up. Unanswered, it is not known to have failed: the meter may have it, or get it
+    // later (its system may hold the connection queued while it serves another client).
+    bool went_out = false;
 };
 
 // The link to the meter: the socket's state, the request awaited and the reply being framed.
@@ -66,6 +70,9 @@ struct TransportState {
     // A connect has been issued (nothing waits for it) and has neither failed nor been closed by
     // the meter, or the socket was turned to UDP.
     bool connection_established = false;
+    // The connect issued last has come up, and the connection has been dropped by neither end
+    // since: a frame sent now goes out to the meter.
+    bool connection_up = false;
     // The connect issued last was made ahead of any request, by a page's entry or a pick, so that
     // a press goes out at once: a press whose request waits on it gets a connect of its own
     // should it fail (it may have been issued while the link was down).
@@ -73,9 +80,10 @@ struct TransportState {
     // A connect failed, or a press came to nothing, and no connection has come up since: the
     // pages connect ahead no more, and each press connects itself.
     bool press_connects_itself = false;
-    // A request went out on the connection open now and was never answered: the connection is
-    // reset when it is dropped, so the kernel cannot deliver that request later (a write said to
-    // have failed would be applied after all).
+    // A request was sent on the connection open now (or held for its connect) and was never
+    // answered: the connection is reset when it is dropped, so the kernel never sends that
+    // request again later, once a link that lost it is back (a write given up would be applied
+    // then, over later ones).
     bool request_unanswered = false;
     // A poll or the assignment-word read is outstanding: neither tick sends meanwhile.
     bool data_recieve = false;

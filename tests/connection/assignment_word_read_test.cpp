@@ -89,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, WordReadOutcomes,
                              }
                          });
 
-TEST_F(AssignmentWordRead, AnExceptionToTheWordReadShowsInTheStatusAndIsNeverLogged) {
+TEST_F(AssignmentWordRead, AnExceptionToTheWordReadShowsInTheStatusAndIsLoggedAsTheFirstBlock) {
     connect_on(tab_read_only_3x);
     const double log_row = w.log.log_row;
     run_meter_answering_words(Answer::exception, 60);
     ASSERT_EQ(word_reads(), 1U);
 
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "Exception : 02 Illegal Data Address");
-    EXPECT_EQ(w.log.log_row, log_row) << "no measurement row for the word read";
+    EXPECT_EQ(w.log.log_row, log_row + 20) << "a row for each parameter of the first block";
 }
 
 TEST_F(AssignmentWordRead, NoWordReadGoesOutOnThePagesThatPollNothing) {

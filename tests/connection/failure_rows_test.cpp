@@ -74,8 +74,8 @@ TEST_P(FailureRowsOfABlock, SayWhatTheStatusLineSays) {
         socket.deliver(GetParam().reply);
     }
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), GetParam().status);
-    // After a refused connect the next waits a second, and the blocks polled meanwhile fail too.
-    if (GetParam().link != Link::connect_refused) run_meter(150);
+    // The next tick adds no failure: it polls the next block, or waits out a refused connect.
+    run_meter(150);
     const std::filesystem::path location = w.excel_address.text();
     w.cmdConnect.click();
     wait_for_saves();

@@ -63,13 +63,15 @@ class MeterGoesAway : public testing::PollingFixture {
     }
 };
 
-// A press on tab 0 or 3, and what the user sees of it.
+// A press on tab 0 or 3, and what the user sees of it: its failure when its frame never went
+// out, and when it went out unanswered (a write the meter may still apply).
 struct Press {
     const char* name;
     int tab;
     std::function<void(MainWindow&)> press;
     std::function<bool(MainWindow&)> went_through;
     ShownWarning failure;
+    ShownWarning unanswered;
 };
 
 // How the meter went away before the press.
@@ -99,6 +101,7 @@ const Press presses[] = {
          w.SEND.click();
      },
      [](MainWindow& w) { return w.transaction.text() == "Successful transaction"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"},
      {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
     {"Tab0Write",
      tab_read_write_4x,
@@ -109,11 +112,15 @@ const Press presses[] = {
          w.SEND.click();
      },
      [](MainWindow& w) { return w.transaction.text() == "Successful transaction"; },
-     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"},
+     {"Read/Write (4x) Registers",
+      "DEVICE DISCONNECTED\n\nThe value was sent, but the meter did not confirm it: the meter may "
+      "still apply it. Read it back (SEND with \"Read 4x data\") to see what the meter holds."}},
     {"Tab3Read",
      tab_user_assignable_mapping,
      [](MainWindow& w) { w.read.click(); },
      [](MainWindow& w) { return row_selector(w, 2).text() == "Volts 2 - 0x0002"; },
+     {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"},
      {"Read/Write (4x) Registers", "DEVICE DISCONNECTED"}},
     {"Tab3Write",
      tab_user_assignable_mapping,
@@ -126,7 +133,10 @@ const Press presses[] = {
      },
      // The echo confirms the write, which clears the ticks.
      [](MainWindow& w) { return row_check_box(w, 1).value() == 0; },
-     {"User Assignable Registers", "DEVICE DISCONNECTED"}},
+     {"User Assignable Registers", "DEVICE DISCONNECTED"},
+     {"User Assignable Registers",
+      "DEVICE DISCONNECTED\n\nThe assignments were sent, but the meter did not confirm them: the "
+      "meter may still apply them. Press READ to see what the meter holds."}},
 };
 
 class PressAfterTheMeterWentAway : public MeterGoesAway,
@@ -136,6 +146,7 @@ TEST_P(PressAfterTheMeterWentAway, IsSaidAtOnceAndTheFirstPressOnceItIsBackGoesT
     const auto& [press, way] = GetParam();
     w.txtHost.set_text(meter_address);
     select_tab(press.tab);
+    socket.accept_connection();
     press.press(w);
     answer_requests();
     ASSERT_TRUE(press.went_through(w));
@@ -152,7 +163,7 @@ TEST_P(PressAfterTheMeterWentAway, IsSaidAtOnceAndTheFirstPressOnceItIsBackGoesT
         case Way::closed_while_awaited:
             press.press(w);
             socket.close_from_meter();
-            EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure});
+            EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.unanswered});
             break;
         case Way::down:
             socket.close_from_meter();
@@ -188,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressAfterTheMeterWentAway,
 
 class PressGivenUp : public MeterGoesAway, public ::testing::WithParamInterface<Press> {};
 
-// The press's request goes with its connection, reset, so the kernel never sends it later: a
-// write said to have failed is never applied. An answered one's connection closes in order.
+// The press's request goes with its connection, reset, so the kernel never sends it again later:
+// a write given up is not applied over later ones. An answered one's connection closes in order.
 TEST_P(PressGivenUp, GoesWithItsConnectionReset) {
     w.txtHost.set_text(meter_address);
     select_tab(GetParam().tab);
@@ -248,7 +259,10 @@ TEST_P(PressesAtAnUnservingMeter, EachPressIsOneConnectAndSaysSo) {
         dialogs.shown.clear();
         press.press(w);
         meet_connects(way);
-        EXPECT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure}) << "press " << made;
+        EXPECT_EQ(
+            dialogs.shown,
+            std::vector<ShownWarning>{way == Unserving::refuses ? press.failure : press.unanswered})
+            << "press " << made;
     }
     EXPECT_EQ(socket.connects - connects, presses_made);
 }
@@ -301,6 +315,43 @@ TEST_P(PressOnAConnectMadeAhead, FailsWhenItsOwnConnectFailsToo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, PressOnAConnectMadeAhead, ::testing::ValuesIn(presses),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class PageEnteredOnceAConnectionCameUp : public MeterGoesAway,
+                                         public ::testing::WithParamInterface<Press> {};
+
+// A failed press stops the page connecting ahead only until a connection has come up: entered
+// again after that, it connects as it is entered, and its first press goes out on that connect.
+TEST_P(PageEnteredOnceAConnectionCameUp, ConnectsAheadOfItsFirstPress) {
+    const Press& press = GetParam();
+    w.txtHost.set_text(meter_address);
+    select_tab(press.tab);
+    press.press(w);
+    refuse_connects();
+    ASSERT_EQ(dialogs.shown, std::vector<ShownWarning>{press.failure});
+    press.press(w);
+    socket.accept_connection();
+    answer_requests();
+    ASSERT_TRUE(press.went_through(w));
+    // The meter drops the idle connection while another tab is shown.
+    select_tab(tab_read_only_3x);
+    socket.close_from_meter();
+    dialogs.shown.clear();
+
+    const int connects = socket.connects;
+    select_tab(press.tab);
+    EXPECT_EQ(socket.connects, connects + 1) << "no connect as the page was entered";
+    socket.accept_connection();
+    answered = socket.sent.size();
+    press.press(w);
+    EXPECT_EQ(socket.connects, connects + 1) << "the press connected for itself";
+    ASSERT_LT(answered, socket.sent.size()) << "nothing was sent";
+    answer_requests();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    EXPECT_TRUE(press.went_through(w));
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PageEnteredOnceAConnectionCameUp, ::testing::ValuesIn(presses),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct AwaitedRead {
@@ -430,6 +481,48 @@ TEST_F(MeterGoesAway, WhileItIsDownPollingSaysSoConnectingOnceASecondAndResumesW
     EXPECT_FALSE(testing::scans_reading(book, "DEVICE DISCONNECTED").empty());
     EXPECT_TRUE(testing::scans_reading(book, "TIMEOUT ENCOUNTERED").empty());
 }
+
+class MeasurementTabWhileTheMeterRefuses : public MeterGoesAway,
+                                           public ::testing::WithParamInterface<int> {};
+
+// Each refused connect carries one poll, which fails as one block's rows (a parameter for each
+// two registers it asked for); the ticks in between, held off until the next connect, send and
+// log nothing. Long enough to go round the tab's blocks.
+TEST_P(MeasurementTabWhileTheMeterRefuses, EachRefusedConnectIsOneFailedBlock) {
+    connect_on(GetParam());
+    run_meter(1000);
+    socket.close_from_meter();
+    const int connects = socket.connects;
+    std::size_t polled = socket.sent.size();
+    int refused = 0;
+    std::size_t parameters_failed = 0;
+
+    for (int step = 0; step < 4000; ++step) {
+        loop.advance(10);
+        if (!socket.connected) continue;
+        ++refused;
+        EXPECT_EQ(socket.sent.size() - polled, 1U) << "polls on refused connect " << refused;
+        for (; polled < socket.sent.size(); ++polled) {
+            const Frame& poll = socket.sent[polled];
+            parameters_failed += (poll[10] << 8 | poll[11]) / 2;
+        }
+        socket.refuse_connection();
+    }
+    EXPECT_EQ(socket.connects - connects, refused);
+    ASSERT_GE(refused, 30) << "round the blocks of every tab";
+
+    const testing::XlsBook book = testing::disconnect_and_read_log(w);
+    std::size_t failure_rows = 0;
+    for (const auto& scan : testing::scans_reading(book, "DEVICE DISCONNECTED")) {
+        failure_rows += scan.size();
+    }
+    EXPECT_EQ(failure_rows, parameters_failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, MeasurementTabWhileTheMeterRefuses,
+                         ::testing::Values(tab_read_only_3x, tab_sag_swell, tab_tod_summary,
+                                           tab_tod_zonewise),
+                         [](const auto& test) { return "Tab" + std::to_string(test.param); });
 
 }  // namespace
 }  // namespace tarvik

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "polling_fixture.h"
 #include "support/logged_values.h"
@@ -21,8 +22,13 @@ constexpr int system_current = 3;  // holding registers 0x0008 and 0x0009
 Frame numbered_reply(const Frame& request) {
     if (request[7] == 4) return testing::meter_reply(request);
     const int start = request[8] << 8 | request[9];
-    return testing::answering(request,
-                              testing::read_reply(3, testing::float_bytes(40001.0F + start)));
+    const int count = request[10] << 8 | request[11];
+    std::vector<std::uint8_t> data;
+    for (int offset = start; offset < start + count; offset += 2) {
+        const std::vector<std::uint8_t> bytes = testing::float_bytes(40001.0F + offset);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+    }
+    return testing::answering(request, testing::read_reply(3, data));
 }
 
 Frame with_transaction_id_zero(Frame reply) {

@@ -58,13 +58,14 @@ TEST_F(SendFailure, PollingResumesOnceSendsGoOutAgain) {
     EXPECT_EQ(cells_reading_their_register(w.ListView1), 271U);
 }
 
-TEST_F(SendFailure, AFailedAssignmentWordReadSkipsNoBlock) {
+// The word read goes first after CONNECT: the first block, which it held up, fails with it.
+TEST_F(SendFailure, AFailedAssignmentWordReadSkipsTheBlockItHeldUp) {
     connect_on(tab_read_only_3x);
     socket.fail_sends = true;
     const double log_row = w.log.log_row;
     loop.advance(60);
-    EXPECT_EQ(w.polling.poll_block_index, 1);
-    EXPECT_EQ(w.log.log_row, log_row);
+    EXPECT_EQ(w.polling.poll_block_index, 2);
+    EXPECT_EQ(w.log.log_row, log_row + 5 + 20) << "a scan header and the first block's rows";
     EXPECT_EQ(w.ipaddress_check_for_3x.text(), "        DEVICE DISCONNECTED");
 }
 

@@ -139,7 +139,7 @@ std::function<std::optional<std::string>()> tab0_result(MainWindow& w) {
     };
 }
 
-std::string tab0_write_said_to_have_failed() {
+std::string tab0_write_given_up_while_unplugged() {
     MeterBeyondACable cable;
     MainWindow& w = cable.w();
     w.SSTab1.set_tab(tab_read_write_4x);
@@ -187,7 +187,7 @@ std::string tab0_while_another_program_holds_the_reset_connections_port() {
     return seen;
 }
 
-std::string tab3_write_said_to_have_failed() {
+std::string tab3_write_given_up_while_unplugged() {
     MeterBeyondACable cable;
     MainWindow& w = cable.w();
     w.SSTab1.set_tab(tab_user_assignable_mapping);
@@ -257,11 +257,15 @@ void expect_run(const std::function<std::string()>& body, const std::string& exp
 }
 
 // The kernel keeps a frame the link lost and sends it again once the link is back: a write the
-// page gave up on would be applied then, over whatever was written meanwhile.
-TEST(LostLinkAgainstSimulator, ATab0WriteSaidToHaveFailedNeverReachesTheMeter) {
-    expect_run(tab0_write_said_to_have_failed,
+// page gave up on would be applied then, over whatever was written meanwhile. The page cannot
+// know whether the frame was lost before the meter or only its answer after it, so it says the
+// meter may still apply the write.
+TEST(LostLinkAgainstSimulator, ATab0WriteGivenUpIsNotSentAgainOnceTheLinkIsBack) {
+    expect_run(tab0_write_given_up_while_unplugged,
                "write 5: Successful transaction\n"
-               "write 111 unplugged: Read/Write (4x) Registers: DEVICE DISCONNECTED\n"
+               "write 111 unplugged: Read/Write (4x) Registers: DEVICE DISCONNECTED\n\n"
+               "The value was sent, but the meter did not confirm it: the meter may still apply "
+               "it. Read it back (SEND with \"Read 4x data\") to see what the meter holds.\n"
                "read: 5\n"
                "write 222: Successful transaction\n"
                "read: 222");
@@ -281,10 +285,12 @@ TEST(LostLinkAgainstSimulator, AOneClientMeterIsServedAgainOnceTheResetConnectio
                "read, its port free: 0\n");
 }
 
-TEST(LostLinkAgainstSimulator, ATab3WriteSaidToHaveFailedNeverReachesTheMeter) {
-    expect_run(tab3_write_said_to_have_failed,
+TEST(LostLinkAgainstSimulator, ATab3WriteGivenUpIsNotSentAgainOnceTheLinkIsBack) {
+    expect_run(tab3_write_given_up_while_unplugged,
                "write: confirmed\n"
-               "write unplugged: User Assignable Registers: DEVICE DISCONNECTED\n"
+               "write unplugged: User Assignable Registers: DEVICE DISCONNECTED\n\n"
+               "The assignments were sent, but the meter did not confirm them: the meter may "
+               "still apply them. Press READ to see what the meter holds.\n"
                "read: Current 1 - 0x0006\n"
                "write: confirmed\n"
                "read: Phase Angle 2 - 0x0026");

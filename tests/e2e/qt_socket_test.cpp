@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -123,31 +124,57 @@ std::string how_the_far_end_saw_it_end(const QTcpSocket& peer) {
     return "still open";
 }
 
-// A reset connection's end at the meter may still be open (the reset was lost with the link):
-// the next connect from the same port makes the meter drop it. A close in order needs no such
-// care, and its port is not free for a while.
-TEST_F(QtSocketTest, AResetEndsTheConnectionAtOnceAndTheNextConnectComesFromTheSamePort) {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+// Which port a connection came from, against the ports it is compared with.
+std::string port_seen(const QTcpSocket* peer, quint16 expected, const std::string& expected_name) {
+    if (peer == nullptr) return "no connection";
+    return peer->peerPort() == expected ? expected_name : "another port";
+}
 
-    QTcpSocket* first = connect_to(server);
-    ASSERT_NE(first, nullptr);
+// The tests of the reset connections' ports run alone in a network of their own: elsewhere another
+// program's connection to another address may share a freed port, which this program then cannot
+// bind, and the connect rightly comes from another port. The body runs under the Qt application
+// of the process the namespace is made for.
+void expect_in_private_network(std::string (*body)(), const std::string& expected) {
+    const auto run = run_in_private_network([body] {
+        testing::qt_application();
+        return body();
+    });
+    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
+    ASSERT_TRUE(run.succeeded) << run.output;
+    EXPECT_EQ(run.output, expected);
+}
+
+// How the far end saw a reset connection and a closed one end, and where the connects after
+// each came from.
+std::string ends_and_ports_after_a_reset_and_a_close() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
+    qt::QtSocket socket;
+    QTcpSocket* first = connect_to(socket, server);
+    if (first == nullptr) return "no connection";
     const quint16 first_port = first->peerPort();
     socket.reset();
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(how_the_far_end_saw_it_end(*first), "reset");
+    std::string seen = "first " + how_the_far_end_saw_it_end(*first);
 
-    QTcpSocket* second = connect_to(server);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->peerPort(), first_port);
+    QTcpSocket* second = connect_to(socket, server);
+    seen += "; second from " + port_seen(second, first_port, "its port");
+    if (second == nullptr) return seen;
     const quint16 second_port = second->peerPort();
     socket.close();
     std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(how_the_far_end_saw_it_end(*second), "closed");
+    seen += ", " + how_the_far_end_saw_it_end(*second);
 
-    QTcpSocket* third = connect_to(server);
-    ASSERT_NE(third, nullptr);
-    EXPECT_NE(third->peerPort(), second_port);
+    const QTcpSocket* third = connect_to(socket, server);
+    return seen + "; third from " + port_seen(third, second_port, "the closed one's port");
+}
+
+// A reset connection's end at the meter may still be open (the reset was lost with the link):
+// the next connect from the same port makes the meter drop it. A close in order needs no such
+// care, and its port is not free for a while.
+TEST(QtSocketConnect, AResetEndsTheConnectionAtOnceAndTheNextConnectComesFromTheSamePort) {
+    expect_in_private_network(ends_and_ports_after_a_reset_and_a_close,
+                              "first reset; second from its port, closed; third from another port");
 }
 
 int open_descriptors() {
@@ -155,54 +182,67 @@ int open_descriptors() {
                                           std::filesystem::directory_iterator()));
 }
 
-// Another socket may hold the reset connection's port when the next connect is made, which then
-// comes from another port: the meter's old end is still to be cleared once the port is free. The
-// end of the connection made instead may be open at the meter too, waiting behind the old one.
-TEST_F(QtSocketTest, AResetConnectionsPortHeldByAnotherSocketIsTriedAgainOnceItIsFree) {
+// Where the connects come from while another socket holds the reset connection's port, and once
+// it has let the port go.
+std::string ports_while_another_socket_held_the_reset_port() {
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    QTcpSocket* first = connect_to(server);
-    ASSERT_NE(first, nullptr);
+    if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
+    qt::QtSocket socket;
+    QTcpSocket* first = connect_to(socket, server);
+    if (first == nullptr) return "no connection";
     const quint16 first_port = first->peerPort();
     socket.reset();
     delete first;
 
     auto other_socket = std::make_unique<QTcpServer>();
-    ASSERT_TRUE(other_socket->listen(QHostAddress::LocalHost, first_port));
+    if (!other_socket->listen(QHostAddress::LocalHost, first_port)) return "port not taken";
     const int descriptors = open_descriptors();
-    QTcpSocket* instead = connect_to(server);
-    ASSERT_NE(instead, nullptr);
+    QTcpSocket* instead = connect_to(socket, server);
+    std::string seen = "held: " + port_seen(instead, first_port, "its port");
+    if (instead == nullptr) return seen;
     const quint16 instead_port = instead->peerPort();
-    EXPECT_NE(instead_port, first_port);
     socket.reset();
     delete instead;
-    EXPECT_EQ(open_descriptors(), descriptors) << "nothing left open of the connect";
+    if (open_descriptors() != descriptors) seen += ", a descriptor left open";
     other_socket.reset();
 
-    QTcpSocket* once_free = connect_to(server);
-    ASSERT_NE(once_free, nullptr);
-    EXPECT_EQ(once_free->peerPort(), first_port);
+    seen += "; free: " + port_seen(connect_to(socket, server), first_port, "its port");
     socket.close();
-    QTcpSocket* next = connect_to(server);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->peerPort(), instead_port);
+    return seen + "; next: " +
+           port_seen(connect_to(socket, server), instead_port, "the port used instead");
 }
 
-TEST_F(QtSocketTest, EachMeterKeepsItsOwnResetConnectionsPort) {
+// Another socket may hold the reset connection's port when the next connect is made, which then
+// comes from another port: the meter's old end is still to be cleared once the port is free. The
+// end of the connection made instead may be open at the meter too, waiting behind the old one.
+TEST(QtSocketConnect, AResetConnectionsPortHeldByAnotherSocketIsTriedAgainOnceItIsFree) {
+    expect_in_private_network(ports_while_another_socket_held_the_reset_port,
+                              "held: another port; free: its port; next: the port used instead");
+}
+
+// Where the connects to two meters come from after a connection to each was reset.
+std::string ports_of_two_meters_after_their_resets() {
     QTcpServer meters[2];
     quint16 reset_ports[2] = {};
+    qt::QtSocket socket;
     for (int meter = 0; meter < 2; ++meter) {
-        ASSERT_TRUE(meters[meter].listen(QHostAddress::LocalHost, 0));
-        QTcpSocket* peer = connect_to(meters[meter]);
-        ASSERT_NE(peer, nullptr);
+        if (!meters[meter].listen(QHostAddress::LocalHost, 0)) return "no server";
+        const QTcpSocket* peer = connect_to(socket, meters[meter]);
+        if (peer == nullptr) return "no connection";
         reset_ports[meter] = peer->peerPort();
         socket.reset();
     }
+    std::string seen;
     for (int meter = 0; meter < 2; ++meter) {
-        QTcpSocket* peer = connect_to(meters[meter]);
-        ASSERT_NE(peer, nullptr);
-        EXPECT_EQ(peer->peerPort(), reset_ports[meter]) << "meter " << meter;
+        seen += (meter == 0 ? "meter 0 " : "; meter 1 ") +
+                port_seen(connect_to(socket, meters[meter]), reset_ports[meter], "its own");
     }
+    return seen;
+}
+
+TEST(QtSocketConnect, EachMeterKeepsItsOwnResetConnectionsPort) {
+    expect_in_private_network(ports_of_two_meters_after_their_resets,
+                              "meter 0 its own; meter 1 its own");
 }
 
 TEST_F(QtSocketTest, OnlyTheFarEndClosingTheConnectionIsReported) {
@@ -272,8 +312,6 @@ TEST_F(QtSocketTest, ADatagramArrivesWithItsSendersDottedAddress) {
 
 // Qt tries every address twice: a meter that refuses would see two connects per attempt.
 std::string connects_of_a_refused_attempt() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     qt::QtSocket socket;
     bool refused = false;
     socket.on_connect_failed = [&] { refused = true; };
@@ -286,10 +324,7 @@ std::string connects_of_a_refused_attempt() {
 }
 
 TEST(QtSocketConnect, ARefusedAttemptIsOneConnect) {
-    const auto run = run_in_private_network(connects_of_a_refused_attempt);
-    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
-    ASSERT_TRUE(run.succeeded) << run.output;
-    EXPECT_EQ(run.output, "1");
+    expect_in_private_network(connects_of_a_refused_attempt, "1");
 }
 
 void write_ipv4_setting(const std::string& name, const std::string& value) {
@@ -315,8 +350,6 @@ void give_up_binding_privileged_ports() {
 // Where the connects after a reset come from when its port becomes one this program may not bind,
 // and then one it may bind again.
 std::string ports_after_the_reset_port_became_privileged() {
-    QCoreApplication& application = testing::qt_application();
-    (void)application;
     write_ipv4_setting("ip_local_port_range", "40000 40099");
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
@@ -343,10 +376,50 @@ std::string ports_after_the_reset_port_became_privileged() {
 // A port this program may not bind never frees up: tried on every connect, it would be remembered
 // for ever.
 TEST(QtSocketConnect, AResetPortThatMayNotBeBoundIsForgotten) {
-    const auto run = run_in_private_network(ports_after_the_reset_port_became_privileged);
-    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
-    ASSERT_TRUE(run.succeeded) << run.output;
-    EXPECT_EQ(run.output, "privileged: another port, bindable again: another port");
+    expect_in_private_network(ports_after_the_reset_port_became_privileged,
+                              "privileged: another port, bindable again: another port");
+}
+
+// Where the connects come from, cycle after cycle, when the meter ends the connection made from a
+// reset connection's port: that port's TIME_WAIT lies at the meter's end, so here it is free, and
+// would be taken again were it still kept.
+std::string ports_after_the_meter_ended_connections_from_reset_ports() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
+    qt::QtSocket socket;
+    int peer_closes = 0;
+    socket.on_peer_closed = [&] { ++peer_closes; };
+    std::vector<quint16> reset_ports;
+    std::string seen;
+    const QTcpSocket* peer = connect_to(socket, server);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        if (peer == nullptr) return seen + "no connection";
+        if (cycle > 1) seen += "; ";
+        reset_ports.push_back(peer->peerPort());
+        socket.reset();
+        QTcpSocket* again = connect_to(socket, server);
+        if (again == nullptr) return seen + "no connection";
+        seen += again->peerPort() == reset_ports.back() ? "its port" : "another port";
+        again->close();
+        if (!testing::run_events_until([&] { return peer_closes == cycle; }, 5s)) {
+            return seen + ", the meter's close unheard";
+        }
+        // Our FIN acknowledged, the port is free.
+        testing::run_events_until([] { return false; }, 50ms);
+        peer = connect_to(socket, server);
+        if (peer == nullptr) return seen + ", no connection";
+        seen += std::ranges::count(reset_ports, peer->peerPort()) == 0 ? ", then a fresh port"
+                                                                       : ", then a reset port";
+    }
+    return seen;
+}
+
+// Once a connection from a reset connection's port has come up, the meter's old end is gone and
+// the port is forgotten. Alone in its network, so no other program's connection shares the port.
+TEST(QtSocketConnect, AResetConnectionsPortIsForgottenOnceAConnectionFromItCameUp) {
+    expect_in_private_network(
+        ports_after_the_meter_ended_connections_from_reset_ports,
+        "its port, then a fresh port; its port, then a fresh port; its port, then a fresh port");
 }
 
 }  // namespace

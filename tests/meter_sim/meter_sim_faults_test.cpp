@@ -152,4 +152,20 @@ TEST(MeterSimFaults, ZeroTransactionIdAnswersEveryRequestWithIdentifierZero) {
         << "exception replies too";
 }
 
+TEST(MeterSimFaults, ReportRequestsTellsWhatBecameOfEachRequest) {
+    MeterSimProcess meter({"--report-requests", "--drop", "3/0x2200", "--exception", "0x0010:2"});
+    RawModbusClient client(meter.port());
+
+    ASSERT_TRUE(client.exchange(read_request(read_input, 0x0000, 6)));
+    client.send(read_request(read_holding, 0x2200, 20));
+    EXPECT_FALSE(client.receive(RawModbusClient::silence_timeout));
+    EXPECT_EQ(client.exchange(read_request(read_input, 0x0010, 2)), Pdu({0x84, 0x02}));
+    EXPECT_EQ(client.exchange(write_request(0x0006, words_of(230.0F))), echo_of(0x0006, 2));
+
+    EXPECT_EQ(meter.wait_for_report("4/"), "answered 4/0x0000 x6");
+    EXPECT_EQ(meter.wait_for_report("3/"), "dropped 3/0x2200 x20");
+    EXPECT_EQ(meter.wait_for_report("4/"), "refused 4/0x0010 x2");
+    EXPECT_EQ(meter.wait_for_report("16/"), "answered 16/0x0006 x2");
+}
+
 }  // namespace

@@ -165,7 +165,7 @@ TEST(MeterSimLifecycle, UnknownOptionPrintsEveryOption) {
           "--mac TEXT", "--reply-unit N", "--password-state 0|1", "--password NUMBER",
           "--value OFFSET=FLOAT", "--assign K=OFFSET", "--delay-ms N", "--drop-every N",
           "--exception TARGET:CODE", "--delay TARGET=MS", "--drop TARGET", "--repeat MS",
-          "--zero-transaction-id"}) {
+          "--zero-transaction-id", "--report-requests"}) {
         EXPECT_NE(run.error_output.find(option), std::string::npos) << option;
     }
 }

@@ -368,6 +368,74 @@ TEST_F(NetworkUpdate, AWriteWithoutItsEchoIsReportedUnconfirmedAndTheSearchStart
     }
 }
 
+// Only a write that went out may have been taken. A scripted meter answers the state check on a
+// connection the test never brings up, so the write waits for that connect and never goes out.
+TEST_F(NetworkUpdate, AWriteIsSaidMaybeTakenOnlyWhenItWentOut) {
+    const testing::ShownWarning block_maybe_taken{
+        "Network Parameters",
+        "The meter did not confirm the new network parameters: it may have taken them and now "
+        "answer at its new address."};
+    const testing::ShownWarning password_maybe_taken{
+        "Password_Authentication",
+        "The meter did not confirm the password: it may still take it. The new network parameters "
+        "were not sent: press UPDATE to send them."};
+    struct Case {
+        const char* name;
+        bool connection_up;
+        bool password;
+        std::function<void()> no_answer;
+        const char* status;
+        std::vector<testing::ShownWarning> shown;
+    };
+    const Case cases[] = {
+        {"block unanswered",
+         true,
+         false,
+         [&] { loop.advance(1100); },
+         "UPDATE NOT CONFIRMED",
+         {block_maybe_taken}},
+        {"block never out", false, false, [&] { loop.advance(1100); }, "DEVICE DISCONNECTED", {}},
+        {"password unanswered",
+         true,
+         true,
+         [&] { loop.advance(1100); },
+         "DEVICE DISCONNECTED",
+         {password_maybe_taken}},
+        {"password answered by another write's echo",
+         true,
+         true,
+         [&] { socket.deliver(write_echo(0x0168, 16)); },
+         "INVALID REPLY FROM DEVICE",
+         {password_maybe_taken}},
+        {"password and the meter closes the connection",
+         true,
+         true,
+         [&] { socket.close_from_meter(); },
+         "DEVICE DISCONNECTED",
+         {password_maybe_taken}},
+        {"password never out", false, true, [&] { loop.advance(1100); }, "DEVICE DISCONNECTED", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        update_up_to_password_check(c.connection_up);
+        if (c.password) {
+            socket.deliver(float_reply(0));
+            type(w.Form3.form3_password, "1234");
+            w.Form3.form3_password_ok.click();
+            ASSERT_EQ(unnumbered(last_sent()), password_1234);
+        } else {
+            socket.deliver(float_reply(1));
+            ASSERT_EQ(unnumbered(last_sent()), meter7_block_write);
+        }
+        dialogs.shown.clear();
+        c.no_answer();
+        EXPECT_EQ(w.error_in_scan.text(), c.status);
+        EXPECT_EQ(dialogs.shown, c.shown);
+        EXPECT_EQ(last_sent(), probe) << "the search starts again";
+        EXPECT_TRUE(page_enabled());
+    }
+}
+
 TEST_F(NetworkUpdate, AnExceptionToTheWriteIsShownNotTakenForSuccess) {
     update_up_to_password_check();
     socket.deliver(float_reply(1));

@@ -44,10 +44,11 @@ void SetupPagesFixture::fill_network_boxes() {
     answer_block(network_block({192, 168, 1, 50, 255, 255, 255, 0, 192, 168, 1, 1}, 502, "METER7"));
 }
 
-void SetupPagesFixture::update_up_to_password_check() {
+void SetupPagesFixture::update_up_to_password_check(bool connection_up) {
     pick_meter();
     fill_network_boxes();
     w.update.click();
+    if (connection_up) socket.accept_connection();
     loop.advance(w.Timer1.interval());
 }
 

@@ -29,8 +29,9 @@ class SetupPagesFixture : public WindowFixture {
     void answer_block(const std::vector<std::uint8_t>& block);
     // The boxes of the picked meter: 192.168.1.50 / 255.255.255.0 / 192.168.1.1, 502, METER7.
     void fill_network_boxes();
-    // Picked, answered and edited to the values above, then UPDATE and the poll tick's check.
-    void update_up_to_password_check();
+    // Picked, answered and edited to the values above, then UPDATE and the poll tick's check, sent
+    // on UPDATE's connection once it is up, or while it is still under way.
+    void update_up_to_password_check(bool connection_up = true);
 
     const Frame& last_sent() const { return socket.sent.back(); }
     std::size_t sent_count() const { return socket.sent.size(); }

@@ -187,6 +187,8 @@ int MeterSimProcess::stop(int signal_number) {
         return -1;
     }
     ::kill(pid_, signal_number);
+    // A frozen simulator takes the signal once it goes on.
+    thaw();
     auto status = wait_for_exit(pid_, stop_timeout);
     if (!status) {
         ::kill(pid_, SIGKILL);
@@ -201,6 +203,14 @@ int MeterSimProcess::stop(int signal_number) {
     stdout_fd_ = -1;
     stderr_fd_ = -1;
     return status.value_or(-1);
+}
+
+void MeterSimProcess::freeze() const {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void MeterSimProcess::thaw() const {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
 }
 
 void MeterSimProcess::restart() {

@@ -51,6 +51,10 @@ class MeterSimProcess {
     // of the signal that ended it; -1 when it was not running.
     int stop(int signal_number = SIGTERM);
 
+    // Stops it where it stands (SIGSTOP), so that it answers nothing more, and lets it go on.
+    void freeze() const;
+    void thaw() const;
+
     // Starts it again on the same ports, for tests where the meter goes away mid-session.
     void restart();
 

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -17,6 +20,14 @@ namespace {
 
 constexpr int listen_backlog = 8;
 
+// "answered 4/0x0000 x6": what became of a request, for --report-requests.
+void report(std::string_view what, const ModbusRequest& request) {
+    std::ostringstream line;
+    line << what << ' ' << static_cast<int>(request.function) << "/0x" << std::hex << std::setw(4)
+         << std::setfill('0') << request.address << std::dec << " x" << request.count;
+    std::cerr << line.str() << std::endl;
+}
+
 }  // namespace
 
 ModbusServer::ModbusServer(const SimulatorOptions& options, MeterRegisters& registers,
@@ -28,7 +39,8 @@ ModbusServer::ModbusServer(const SimulatorOptions& options, MeterRegisters& regi
       context_(modbus_new_tcp(nullptr, options.port)),
       listener_(listen_tcp(options.bind_address, options.port, listen_backlog)),
       max_clients_(options.clients),
-      port_(bound_port(listener_.get())) {
+      port_(bound_port(listener_.get())),
+      report_requests_(options.report_requests) {
     if (!context_) {
         throw std::system_error(errno, std::generic_category(), "modbus_new_tcp");
     }
@@ -70,7 +82,11 @@ void ModbusServer::serve_request(int fd) {
     }
     const auto received = std::span(frame).first(static_cast<std::size_t>(length));
     const ModbusRequest request = parse_request(received, modbus_get_header_length(context_.get()));
-    if (length == 0 || faults_.drops(request)) {
+    if (length == 0) {
+        return;
+    }
+    if (faults_.drops(request)) {
+        if (report_requests_) report("dropped", request);
         return;
     }
     const auto delay = faults_.reply_delay(request);
@@ -98,11 +114,16 @@ void ModbusServer::end_connection(int fd) {
 }
 
 bool ModbusServer::answer(int fd, std::span<std::uint8_t> frame) {
-    const auto close_after =
-        faults_.close_after(parse_request(frame, modbus_get_header_length(context_.get())));
+    const ModbusRequest request = parse_request(frame, modbus_get_header_length(context_.get()));
+    const auto close_after = faults_.close_after(request);
     std::vector<std::uint8_t> reply = captured_reply(frame);
     if (reply.size() < 2) {
         return true;
+    }
+    if (report_requests_) {
+        constexpr std::size_t function_byte = 7;
+        const bool refused = reply.size() > function_byte && (reply[function_byte] & 0x80) != 0;
+        report(refused ? "refused" : "answered", request);
     }
     if (faults_.zero_transaction_id()) {
         reply[0] = 0;

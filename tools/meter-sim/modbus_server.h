@@ -67,6 +67,7 @@ class ModbusServer {
     UniqueFd capture_receiver_;
     unsigned clients_taken_ = 0;
     std::uint16_t port_ = 0;
+    bool report_requests_ = false;
 };
 
 }  // namespace meter_sim

@@ -170,6 +170,10 @@ void answer_with_transaction_id_zero(SimulatorOptions& options, std::string_view
     options.faults.zero_transaction_id = true;
 }
 
+void report_requests(SimulatorOptions& options, std::string_view) {
+    options.report_requests = true;
+}
+
 void add_exception(SimulatorOptions& options, std::string_view value) {
     const auto [target, code] = split_at(value, ':');
     const auto exception_code = parse_unsigned(code, 0xFF, "exception code");
@@ -267,6 +271,10 @@ constexpr std::array known_options{
     KnownOption{"--zero-transaction-id", "",
                 "answer every Modbus request with transaction identifier 0",
                 answer_with_transaction_id_zero},
+    KnownOption{"--report-requests", "",
+                "report each Modbus request on standard error, as 'answered',\n"
+                "'refused' or 'dropped' FUNCTION/ADDRESS xCOUNT",
+                report_requests},
 };
 
 const KnownOption& known_option(std::string_view option) {

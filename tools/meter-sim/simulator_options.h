@@ -67,6 +67,9 @@ struct SimulatorOptions {
     std::vector<FloatOverride> value_overrides;
     std::vector<AssignmentOverride> assignments;
     FaultOptions faults;
+    // Each Modbus request is reported on standard error with what became of it, so a test can
+    // count what the meter served.
+    bool report_requests = false;
 };
 
 // A command line the simulator cannot run with; main prints it with the usage text.
