@@ -144,16 +144,23 @@ void expect_in_private_network(std::string (*body)(), const std::string& expecte
     EXPECT_EQ(run.output, expected);
 }
 
+// Connects `socket` to `server` and drops the connection with a reset; the server's end of it, or
+// nullptr when none came.
+QTcpSocket* connect_and_reset(qt::QtSocket& socket, QTcpServer& server) {
+    QTcpSocket* peer = connect_to(socket, server);
+    if (peer != nullptr) socket.reset();
+    return peer;
+}
+
 // How the far end saw a reset connection and a closed one end, and where the connects after
 // each came from.
 std::string ends_and_ports_after_a_reset_and_a_close() {
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
     qt::QtSocket socket;
-    QTcpSocket* first = connect_to(socket, server);
+    QTcpSocket* first = connect_and_reset(socket, server);
     if (first == nullptr) return "no connection";
     const quint16 first_port = first->peerPort();
-    socket.reset();
     std::this_thread::sleep_for(50ms);
     std::string seen = "first " + how_the_far_end_saw_it_end(*first);
 
@@ -188,10 +195,9 @@ std::string ports_while_another_socket_held_the_reset_port() {
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
     qt::QtSocket socket;
-    QTcpSocket* first = connect_to(socket, server);
+    QTcpSocket* first = connect_and_reset(socket, server);
     if (first == nullptr) return "no connection";
     const quint16 first_port = first->peerPort();
-    socket.reset();
     delete first;
 
     auto other_socket = std::make_unique<QTcpServer>();
@@ -227,10 +233,9 @@ std::string ports_of_two_meters_after_their_resets() {
     qt::QtSocket socket;
     for (int meter = 0; meter < 2; ++meter) {
         if (!meters[meter].listen(QHostAddress::LocalHost, 0)) return "no server";
-        const QTcpSocket* peer = connect_to(socket, meters[meter]);
+        const QTcpSocket* peer = connect_and_reset(socket, meters[meter]);
         if (peer == nullptr) return "no connection";
         reset_ports[meter] = peer->peerPort();
-        socket.reset();
     }
     std::string seen;
     for (int meter = 0; meter < 2; ++meter) {
@@ -354,10 +359,9 @@ std::string ports_after_the_reset_port_became_privileged() {
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) return "no server";
     qt::QtSocket socket;
-    const QTcpSocket* peer = connect_to(socket, server);
+    const QTcpSocket* peer = connect_and_reset(socket, server);
     if (peer == nullptr) return "no connection";
     const quint16 reset_port = peer->peerPort();
-    socket.reset();
 
     write_ipv4_setting("ip_local_port_range", "50000 50099");
     write_ipv4_setting("ip_unprivileged_port_start", "50000");
