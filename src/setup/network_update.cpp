@@ -204,9 +204,13 @@ void fail_unconfirmed_network_write(MainWindow& w) {
 
 void fail_unconfirmed_password(MainWindow& w, const std::string& text) {
     fail_on_search_page(w, text);
+    // The search has started again, which empties the boxes and disables UPDATE: the advice
+    // starts from the list.
     w.dialogs.warning(password_caption,
                       "The meter did not confirm the password: it may still take it. The new "
-                      "network parameters were not sent: press UPDATE to send them.");
+                      "network parameters were not sent. To send them, pick the meter in the list "
+                      "again once the search shows it, enter the new parameters again and press "
+                      "UPDATE.");
 }
 
 void form3_password_KeyPress(MainWindow& w, int& key_ascii) {

@@ -73,7 +73,7 @@ class WordReadFailure : public testing::PollingFixture {
             if (answers(request)) {
                 socket.deliver(testing::meter_reply(request));
             } else {
-                unanswered.push_back(request);
+                unanswered.push_back({answered - 1, loop.elapsed_ms()});
             }
         }
     }
@@ -119,7 +119,24 @@ class WordReadFailure : public testing::PollingFixture {
         return labels;
     }
 
-    std::vector<Frame> unanswered;
+    // True when the request the program awaits is one the meter left unanswered and was sent
+    // less than the watchdog's 13 s ago: the program cannot have given it up yet.
+    bool awaits_a_request_left_unanswered() const {
+        if (w.transport.outstanding.kind == RequestKind::none || unanswered.empty()) return false;
+        const Unanswered& last = unanswered.back();
+        const Frame& request = socket.sent[last.index];
+        return last.index + 1 == socket.sent.size() &&
+               (request[0] << 8 | request[1]) == w.transport.outstanding.transaction_id &&
+               loop.elapsed_ms() - last.noted_at_ms < watchdog_ms;
+    }
+
+    // A request the meter left unanswered: where it is among those sent, and when it was seen
+    // (within 10 ms of its sending).
+    struct Unanswered {
+        std::size_t index;
+        std::int64_t noted_at_ms;
+    };
+    std::vector<Unanswered> unanswered;
 };
 
 // The rows of the saved log's first sheet whose value reads `text`.
@@ -359,7 +376,7 @@ TEST_P(FailuresAgainstUnansweredRequests, EachRequestGivenUpIsABlockOfFailureRow
     const auto& [meter, tab, first] = GetParam();
     connect_with(first, tab);
     run(meter.answers, 30'000);
-    const std::size_t still_awaited = w.transport.outstanding.kind == RequestKind::none ? 0 : 1;
+    const std::size_t still_awaited = awaits_a_request_left_unanswered() ? 1 : 0;
 
     const XlsBook book = testing::disconnect_and_read_log(w);
     const std::size_t given_up = unanswered.size() - still_awaited;

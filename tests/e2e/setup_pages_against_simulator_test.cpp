@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qt_window_fixture.h"
 #include "support/meter_sim_process.h"
@@ -117,6 +118,51 @@ std::string update_without_a_timely_echo() {
     return seen;
 }
 
+// UPDATE up to the password window, and the password typed and sent; false, with why added to
+// `seen`, when the window does not come.
+bool update_with_password(MainWindow& w, std::string& seen) {
+    w.update.click();
+    if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) {
+        seen += "no Form3";
+        return false;
+    }
+    w.Form3.form3_password.set_text("1234");
+    w.Form3.form3_password_ok.click();
+    return true;
+}
+
+// The meter's answer to the password is lost once. The box then says how to send the new block
+// from the page as the failure left it, and doing just that sends it, once.
+std::string follow_the_unconfirmed_password_box() {
+    const std::vector<std::string> meter_options{"--bind", "0.0.0.0",          "--discovery-port",
+                                                 "30303",  "--password-state", "0"};
+    std::vector<std::string> losing_the_answer = meter_options;
+    losing_the_answer.insert(losing_the_answer.end(), {"--drop", "16/0x0046"});
+    std::optional<MeterSimProcess> meter(std::in_place, losing_the_answer);
+    testing::WindowInNamespace window(meter->port());
+    MainWindow& w = window.w;
+    std::string seen;
+    if (!pick_and_rename(w, seen) || !update_with_password(w, seen)) return seen;
+    if (!run_events_until([&] { return !window.dialogs.shown.empty(); }, 5s)) {
+        return seen + "no box";
+    }
+    for (const testing::ShownWarning& shown : window.dialogs.shown) {
+        seen += shown.caption + ": " + shown.text + "\n";
+    }
+    seen += std::string("then UPDATE is ") + (w.update.enabled() ? "enabled" : "disabled") +
+            " and the host name box holds '" + w.hostname.text() + "'\n";
+
+    // From here on the meter answers the password, as it would once the link is sound again.
+    const int port = meter->port();
+    meter.reset();
+    meter.emplace(meter_options, port);
+    if (!pick_and_rename(w, seen) || !update_with_password(w, seen)) return seen;
+    seen += network_report(*meter) + "\n";
+    run_events_until([] { return false; }, 2s);
+    seen += meter->wait_for_report("network parameters", 0ms).value_or("no second block");
+    return seen;
+}
+
 // The meter stops before a pick, and again before UPDATE: each press made while it is down is
 // said, and the first once it is back (after a new search) goes through.
 std::string pick_and_update_around_a_stopped_meter() {
@@ -176,6 +222,26 @@ TEST(SearchPageAgainstSimulator, AnUpdateWithoutATimelyEchoIsReportedUnconfirmed
               "have taken them and now answer at its new address.\n"
               "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
               "port 502, host name \"METER7\"");
+}
+
+TEST(SearchPageAgainstSimulator, FollowingTheUnconfirmedPasswordsBoxSendsTheBlockOnce) {
+    const auto run = run_in_private_network(follow_the_unconfirmed_password_box);
+    if (run.refused) {
+        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
+    }
+    ASSERT_TRUE(run.succeeded) << run.output;
+    const std::string listed_and_read = "127.0.0.1 TARVIK-SIM\n127.0.0.1 502 TARVIK-SIM\n";
+    EXPECT_EQ(run.output,
+              listed_and_read +
+                  "Password_Authentication: The meter did not confirm the password: it may still "
+                  "take it. The new network parameters were not sent. To send them, pick the "
+                  "meter in the list again once the search shows it, enter the new parameters "
+                  "again and press UPDATE.\n"
+                  "then UPDATE is disabled and the host name box holds ''\n" +
+                  listed_and_read +
+                  "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
+                  "port 502, host name \"METER7\"\n"
+                  "no second block");
 }
 
 TEST(SearchPageAgainstSimulator, ThePickAndUpdateOnceTheMeterIsBackGoThrough) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,6 @@ struct UnansweringMeter {
     const char* name;
     std::vector<std::string> faults;
     int give_ups;
-    bool drops_polls;  // the request awaited at DISCONNECT is then one it left unanswered
 };
 
 // Which of the two ticks goes first after CONNECT. Typing the address stops the poll tick, and
@@ -45,12 +47,47 @@ void PrintTo(const UnansweredCase& c, std::ostream* out) {
 class UnansweredRequestsAgainstSimulator : public testing::QtWindowFixture,
                                            public ::testing::WithParamInterface<UnansweredCase> {
   protected:
-    // The requests the meter reports it left unanswered, up to now.
-    static int drops_reported(MeterSimProcess& meter) {
-        int drops = 0;
-        while (meter.wait_for_report("dropped ", 1s)) ++drops;
-        return drops;
+    // What the meter reported of a request, and when the test read it: a moment after the
+    // request was sent.
+    struct Report {
+        std::string line;
+        std::chrono::steady_clock::time_point seen;
+    };
+
+    // Runs the window's events for `duration`, taking the meter's reports as they come.
+    void run_taking_reports(MeterSimProcess& meter, std::chrono::milliseconds duration) {
+        run_events_until(
+            [&] {
+                take_reports(meter);
+                return false;
+            },
+            duration);
+        take_reports(meter);
     }
+
+    void take_reports(MeterSimProcess& meter) {
+        while (std::optional<std::string> line = meter.wait_for_report("/", 0ms)) {
+            reports.push_back({*line, std::chrono::steady_clock::now()});
+        }
+    }
+
+    int drops_reported() const {
+        return static_cast<int>(std::ranges::count_if(
+            reports, [](const Report& report) { return report.line.starts_with("dropped "); }));
+    }
+
+    // True when the request the program awaits is the last the meter saw, which it left
+    // unanswered less than the program's 13 s give-up ago: the program cannot have given it up
+    // yet.
+    bool awaits_a_request_left_unanswered() const {
+        const OutstandingRequest& awaited = w.transport.outstanding;
+        if (awaited.kind == RequestKind::none || reports.empty()) return false;
+        const Report& last = reports.back();
+        return last.line.starts_with("dropped " + std::to_string(awaited.function) + "/") &&
+               std::chrono::steady_clock::now() - last.seen < 13s;
+    }
+
+    std::vector<Report> reports;
 
     static int rows_reading(const XlsBook& book, const std::string& text) {
         int rows = 0;
@@ -87,19 +124,18 @@ TEST_P(UnansweredRequestsAgainstSimulator, EachRequestGivenUpIsABlockOfFailureRo
 
     // The give-ups come 13 s apart, the first 13 s after CONNECT: time for those the meter
     // brings, and short of the next.
-    run_events_until([] { return false; }, std::chrono::seconds(13 * c.meter.give_ups + 3));
-    const int still_awaited =
-        c.meter.drops_polls && w.transport.outstanding.kind != RequestKind::none ? 1 : 0;
+    run_taking_reports(meter, std::chrono::seconds(13 * c.meter.give_ups + 3));
+    const int still_awaited = awaits_a_request_left_unanswered() ? 1 : 0;
+    const int unanswered = drops_reported();
     const XlsBook book = testing::disconnect_and_read_log(w);
 
-    const int unanswered = drops_reported(meter);
     const int given_up = unanswered - still_awaited;
     EXPECT_EQ(given_up, c.meter.give_ups) << unanswered << " left unanswered; " << went_first;
     EXPECT_EQ(rows_reading(book, timeout_text), rows_per_block * given_up) << went_first;
 }
 
-const UnansweringMeter drops_word_read{"DropsTheWordRead", {"--drop", "3/0x2200"}, 1, false};
-const UnansweringMeter answers_nothing{"AnswersNothing", {"--drop-every", "1"}, 2, true};
+const UnansweringMeter drops_word_read{"DropsTheWordRead", {"--drop", "3/0x2200"}, 1};
+const UnansweringMeter answers_nothing{"AnswersNothing", {"--drop-every", "1"}, 2};
 
 // The meter that drops only the word read meets it first: after a poll, the word read goes out
 // only when the poll's answer beats the word read's first tick, which a loaded machine does not

@@ -168,4 +168,39 @@ TEST(MeterSimFaults, ReportRequestsTellsWhatBecameOfEachRequest) {
     EXPECT_EQ(meter.wait_for_report("16/"), "answered 16/0x0006 x2");
 }
 
+// A test that stops the meter and counts the replies it reported must count none that never
+// left: each reply waits in the client's socket by the time its report can be read, however
+// slowly the meter sends.
+TEST(MeterSimFaults, ARequestIsReportedOnlyOnceItsReplyHasBeenWritten) {
+    MeterSimProcess meter({"--report-requests", "--exception", "0x0010:2"}, 0,
+                          {"LD_PRELOAD=" SLOW_TCP_SEND_LIBRARY, "SLOW_TCP_SEND_MS=300"});
+    RawModbusClient client(meter.port());
+
+    const struct {
+        Pdu request;
+        const char* report;
+    } cases[] = {
+        {read_request(read_input, 0x0000, 6), "answered 4/0x0000 x6"},
+        {read_request(read_input, 0x0010, 2), "refused 4/0x0010 x2"},
+        {write_request(0x0006, words_of(230.0F)), "answered 16/0x0006 x2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        client.send(c.request);
+        EXPECT_EQ(meter.wait_for_report("/"), c.report);
+        ASSERT_TRUE(client.receive(std::chrono::milliseconds(0))) << "no reply waiting yet";
+    }
+}
+
+// A client that reset its connection while the meter held its request got no reply.
+TEST(MeterSimFaults, AReplyTheClientNoLongerTakesIsReportedUnsent) {
+    MeterSimProcess meter({"--report-requests", "--delay", "4/0x0000=300"});
+    RawModbusClient client(meter.port());
+
+    client.send(read_request(read_input, 0x0000, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client.reset();
+    EXPECT_EQ(meter.wait_for_report("/"), "unsent 4/0x0000 x2");
+}
+
 }  // namespace

@@ -378,7 +378,8 @@ TEST_F(NetworkUpdate, AWriteIsSaidMaybeTakenOnlyWhenItWentOut) {
     const testing::ShownWarning password_maybe_taken{
         "Password_Authentication",
         "The meter did not confirm the password: it may still take it. The new network parameters "
-        "were not sent: press UPDATE to send them."};
+        "were not sent. To send them, pick the meter in the list again once the search shows it, "
+        "enter the new parameters again and press UPDATE."};
     struct Case {
         const char* name;
         bool connection_up;

@@ -95,13 +95,31 @@ const char* meter_sim_executable() {
     return METER_SIM_PATH;
 }
 
-MeterSimChild spawn_meter_sim(std::vector<std::string> args) {
+MeterSimChild spawn_meter_sim(std::vector<std::string> args,
+                              const std::vector<std::string>& environment) {
     args.insert(args.begin(), meter_sim_executable());
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry(*variable);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        // An entry added replaces the test's own of that name.
+        if (std::ranges::none_of(environment, [&](const std::string& added) {
+                return added.starts_with(name) && added.size() > name.size() &&
+                       added[name.size()] == '=';
+            })) {
+            variables.emplace_back(entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
 
     int out[2];
     int err[2];
@@ -119,7 +137,8 @@ MeterSimChild spawn_meter_sim(std::vector<std::string> args) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     MeterSimChild child;
-    const int spawned = ::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
@@ -134,8 +153,9 @@ MeterSimChild spawn_meter_sim(std::vector<std::string> args) {
     return child;
 }
 
-MeterSimProcess::MeterSimProcess(std::vector<std::string> extra_args, int port)
-    : extra_args_(std::move(extra_args)) {
+MeterSimProcess::MeterSimProcess(std::vector<std::string> extra_args, int port,
+                                 std::vector<std::string> environment)
+    : extra_args_(std::move(extra_args)), environment_(std::move(environment)) {
     start(port, 0);
 }
 
@@ -147,7 +167,7 @@ void MeterSimProcess::start(int port, int discovery_port) {
     std::vector<std::string> args{"--port", std::to_string(port), "--discovery-port",
                                   std::to_string(discovery_port)};
     args.insert(args.end(), extra_args_.begin(), extra_args_.end());
-    const MeterSimChild child = spawn_meter_sim(std::move(args));
+    const MeterSimChild child = spawn_meter_sim(std::move(args), environment_);
     pid_ = child.pid;
     // Both kept open until stop, so the simulator never writes into a closed pipe.
     stdout_fd_ = child.stdout_fd;

@@ -20,9 +20,11 @@ struct MeterSimChild {
     int stderr_fd = -1;
 };
 
-// Starts the simulator with `args` (program name not included). Throws std::runtime_error when
-// it cannot be started.
-MeterSimChild spawn_meter_sim(std::vector<std::string> args);
+// Starts the simulator with `args` (program name not included), its environment the test's
+// with the NAME=VALUE entries of `environment` added. Throws std::runtime_error when it cannot be
+// started.
+MeterSimChild spawn_meter_sim(std::vector<std::string> args,
+                              const std::vector<std::string>& environment = {});
 
 // Runs tools/meter-sim as a child process for a test: starts it on 127.0.0.1, learns its ports
 // from the line it prints, reads what it reports on standard error, and stops it with a signal.
@@ -30,8 +32,10 @@ class MeterSimProcess {
   public:
     // Port 0 lets the kernel choose a free port, for the Modbus listener and for the discovery
     // responder, which extra_args may move or switch off. Throws std::runtime_error when the
-    // simulator does not report that it listens.
-    explicit MeterSimProcess(std::vector<std::string> extra_args = {}, int port = 0);
+    // simulator does not report that it listens. `environment` is added to its environment, as
+    // spawn_meter_sim adds it.
+    explicit MeterSimProcess(std::vector<std::string> extra_args = {}, int port = 0,
+                             std::vector<std::string> environment = {});
     ~MeterSimProcess();
     MeterSimProcess(const MeterSimProcess&) = delete;
     MeterSimProcess& operator=(const MeterSimProcess&) = delete;
@@ -62,6 +66,7 @@ class MeterSimProcess {
     void start(int port, int discovery_port);
 
     std::vector<std::string> extra_args_;
+    std::vector<std::string> environment_;
     int port_ = 0;
     int discovery_port_ = 0;
     pid_t pid_ = -1;

@@ -48,7 +48,14 @@ RawModbusClient::RawModbusClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM |
 }
 
 RawModbusClient::~RawModbusClient() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void RawModbusClient::reset() {
+    const linger abort_at_once{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort_at_once, sizeof abort_at_once);
     ::close(fd_);
+    fd_ = -1;
 }
 
 void RawModbusClient::send(const Pdu& pdu) {
@@ -91,7 +98,7 @@ std::optional<Frame> RawModbusClient::receive_frame(std::chrono::milliseconds ti
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd polled{fd_, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&polled, 1, static_cast<int>(left.count())) <= 0) {
+        if (::poll(&polled, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) {
             return std::nullopt;
         }
         std::uint8_t chunk[512];

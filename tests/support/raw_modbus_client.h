@@ -26,14 +26,19 @@ class RawModbusClient {
     void send(const Pdu& pdu);
 
     // The PDU of the reply to the last request sent; nullopt when none comes in time or the
-    // server closed the connection. Throws std::runtime_error on a frame that breaks Modbus
-    // TCP framing or answers another transaction or unit.
+    // server closed the connection. A timeout of 0 takes only a reply already waiting. Throws
+    // std::runtime_error on a frame that breaks Modbus TCP framing or answers another
+    // transaction or unit.
     std::optional<Pdu> receive(std::chrono::milliseconds timeout = reply_timeout);
 
     std::optional<Pdu> exchange(const Pdu& pdu) {
         send(pdu);
         return receive();
     }
+
+    // Ends the connection with a reset, as a client that gives up on it does; nothing is sent or
+    // received after it.
+    void reset();
 
     // Whole frames, header included, sent and taken as they are.
     void send_frame(const Frame& frame);

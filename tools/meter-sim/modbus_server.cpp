@@ -120,16 +120,18 @@ bool ModbusServer::answer(int fd, std::span<std::uint8_t> frame) {
     if (reply.size() < 2) {
         return true;
     }
-    if (report_requests_) {
-        constexpr std::size_t function_byte = 7;
-        const bool refused = reply.size() > function_byte && (reply[function_byte] & 0x80) != 0;
-        report(refused ? "refused" : "answered", request);
-    }
     if (faults_.zero_transaction_id()) {
         reply[0] = 0;
         reply[1] = 0;
     }
-    send_to_client(fd, reply);
+    const bool sent = send_to_client(fd, reply);
+    // Told only once the reply is with the client's connection, so that a test which stops the
+    // meter and counts its replies counts none that never left.
+    if (report_requests_) {
+        constexpr std::size_t function_byte = 7;
+        const bool refused = reply.size() > function_byte && (reply[function_byte] & 0x80) != 0;
+        report(!sent ? "unsent" : refused ? "refused" : "answered", request);
+    }
     if (const auto repeat_after = faults_.repeat_after()) {
         loop_.call_after(*repeat_after, [this, fd, reply, number = clients_.at(fd).number] {
             const auto client = clients_.find(fd);
@@ -192,9 +194,10 @@ std::vector<std::uint8_t> ModbusServer::captured_reply(std::span<std::uint8_t> f
     return reply;
 }
 
-void ModbusServer::send_to_client(int fd, const std::vector<std::uint8_t>& reply) {
+bool ModbusServer::send_to_client(int fd, const std::vector<std::uint8_t>& reply) {
     // A client that has gone simply misses the reply.
-    ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+    return ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(reply.size());
 }
 
 }  // namespace meter_sim

@@ -51,7 +51,8 @@ class ModbusServer {
     bool answer(int fd, std::span<std::uint8_t> frame);
     // Has libmodbus answer the request into the capture pair and returns the reply's bytes.
     std::vector<std::uint8_t> captured_reply(std::span<std::uint8_t> frame);
-    void send_to_client(int fd, const std::vector<std::uint8_t>& reply);
+    // True when the whole reply was handed to the client's connection.
+    bool send_to_client(int fd, const std::vector<std::uint8_t>& reply);
 
     EventLoop& loop_;
     MeterRegisters& registers_;

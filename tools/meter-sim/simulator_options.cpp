@@ -272,8 +272,10 @@ constexpr std::array known_options{
                 "answer every Modbus request with transaction identifier 0",
                 answer_with_transaction_id_zero},
     KnownOption{"--report-requests", "",
-                "report each Modbus request on standard error, as 'answered',\n"
-                "'refused' or 'dropped' FUNCTION/ADDRESS xCOUNT",
+                "report on standard error what became of each Modbus request, once\n"
+                "its reply has been sent: 'answered', 'refused' (an exception) or\n"
+                "'unsent' (the client's connection took no reply); or 'dropped';\n"
+                "then FUNCTION/ADDRESS xCOUNT",
                 report_requests},
 };
 
