@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "connection/assignment_word_read.h"
+#include "modbus/transaction_numbering.h"
 #include "polling_fixture.h"
 #include "support/logged_scans.h"
 #include "window/main_window.h"
@@ -124,9 +125,9 @@ class WordReadFailure : public testing::PollingFixture {
     bool awaits_a_request_left_unanswered() const {
         if (w.transport.outstanding.kind == RequestKind::none || unanswered.empty()) return false;
         const Unanswered& last = unanswered.back();
-        const Frame& request = socket.sent[last.index];
         return last.index + 1 == socket.sent.size() &&
-               (request[0] << 8 | request[1]) == w.transport.outstanding.transaction_id &&
+               modbus::transaction_id(socket.sent[last.index]) ==
+                   w.transport.outstanding.transaction_id &&
                loop.elapsed_ms() - last.noted_at_ms < watchdog_ms;
     }
 

@@ -24,6 +24,7 @@
 
 #include "qt_window_fixture.h"
 #include "support/private_network.h"
+#include "window_in_namespace.h"
 
 namespace tarvik {
 namespace {
@@ -130,19 +131,11 @@ std::string port_seen(const QTcpSocket* peer, quint16 expected, const std::strin
     return peer->peerPort() == expected ? expected_name : "another port";
 }
 
-// The tests of the reset connections' ports run alone in a network of their own: elsewhere another
-// program's connection to another address may share a freed port, which this program then cannot
-// bind, and the connect rightly comes from another port. The body runs under the Qt application
-// of the process the namespace is made for.
-void expect_in_private_network(std::string (*body)(), const std::string& expected) {
-    const auto run = run_in_private_network([body] {
-        testing::qt_application();
-        return body();
-    });
-    if (run.refused) GTEST_SKIP() << "no private network namespace here: " << *run.refused;
-    ASSERT_TRUE(run.succeeded) << run.output;
-    EXPECT_EQ(run.output, expected);
-}
+// The tests of the reset connections' ports run alone in a network of their own
+// (expect_in_private_network): elsewhere another program's connection to another address may
+// share a freed port, which this program then cannot bind, and the connect rightly comes from
+// another port.
+using testing::expect_in_private_network;
 
 // Connects `socket` to `server` and drops the connection with a reset; the server's end of it, or
 // nullptr when none came.

@@ -7,7 +7,6 @@
 
 #include "qt_window_fixture.h"
 #include "support/meter_sim_process.h"
-#include "support/private_network.h"
 #include "window_in_namespace.h"
 
 namespace tarvik {
@@ -60,6 +59,19 @@ bool pick_and_rename(MainWindow& w, std::string& seen) {
     return true;
 }
 
+// UPDATE up to the password window, and `password` typed and sent; false, with why added to
+// `seen`, when the window does not come.
+bool update_with_password(MainWindow& w, std::string& seen, const std::string& password) {
+    w.update.click();
+    if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) {
+        seen += "no Form3";
+        return false;
+    }
+    w.Form3.form3_password.set_text(password);
+    w.Form3.form3_password_ok.click();
+    return true;
+}
+
 // The network block the meter reports it was written, while the window's events run on.
 std::string network_report(MeterSimProcess& meter) {
     std::optional<std::string> report;
@@ -81,13 +93,8 @@ std::string search_pick_and_update() {
     testing::WindowInNamespace window(meter.port());
     MainWindow& w = window.w;
     std::string seen;
-    if (!pick_and_rename(w, seen)) return seen;
-
-    w.update.click();
-    if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) return seen + "no Form3";
     // A leading zero adds nothing to the password's value.
-    w.Form3.form3_password.set_text("01234");
-    w.Form3.form3_password_ok.click();
+    if (!pick_and_rename(w, seen) || !update_with_password(w, seen, "01234")) return seen;
     seen += network_report(meter) + "\n";
 
     // The search starts again and finds the meter under its new name.
@@ -118,19 +125,6 @@ std::string update_without_a_timely_echo() {
     return seen;
 }
 
-// UPDATE up to the password window, and the password typed and sent; false, with why added to
-// `seen`, when the window does not come.
-bool update_with_password(MainWindow& w, std::string& seen) {
-    w.update.click();
-    if (!run_events_until([&] { return w.Form3.form.visible(); }, 5s)) {
-        seen += "no Form3";
-        return false;
-    }
-    w.Form3.form3_password.set_text("1234");
-    w.Form3.form3_password_ok.click();
-    return true;
-}
-
 // The meter's answer to the password is lost once. The box then says how to send the new block
 // from the page as the failure left it, and doing just that sends it, once.
 std::string follow_the_unconfirmed_password_box() {
@@ -142,7 +136,7 @@ std::string follow_the_unconfirmed_password_box() {
     testing::WindowInNamespace window(meter->port());
     MainWindow& w = window.w;
     std::string seen;
-    if (!pick_and_rename(w, seen) || !update_with_password(w, seen)) return seen;
+    if (!pick_and_rename(w, seen) || !update_with_password(w, seen, "1234")) return seen;
     if (!run_events_until([&] { return !window.dialogs.shown.empty(); }, 5s)) {
         return seen + "no box";
     }
@@ -156,7 +150,7 @@ std::string follow_the_unconfirmed_password_box() {
     const int port = meter->port();
     meter.reset();
     meter.emplace(meter_options, port);
-    if (!pick_and_rename(w, seen) || !update_with_password(w, seen)) return seen;
+    if (!pick_and_rename(w, seen) || !update_with_password(w, seen, "1234")) return seen;
     seen += network_report(*meter) + "\n";
     run_events_until([] { return false; }, 2s);
     seen += meter->wait_for_report("network parameters", 0ms).value_or("no second block");
@@ -194,68 +188,45 @@ std::string pick_and_update_around_a_stopped_meter() {
     return seen + network_report(meter);
 }
 
+// What pick_and_rename sees of the simulator: its row in the list, then its block.
+constexpr const char* listed_and_read = "127.0.0.1 TARVIK-SIM\n127.0.0.1 502 TARVIK-SIM\n";
+constexpr const char* renamed_block =
+    "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, port 502, "
+    "host name \"METER7\"";
+
 TEST(SearchPageAgainstSimulator, FindsTheMeterReadsItsBlockAndUpdatesItWithThePassword) {
-    const auto run = run_in_private_network(search_pick_and_update);
-    if (run.refused) {
-        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
-    }
-    ASSERT_TRUE(run.succeeded) << run.output;
-    EXPECT_EQ(run.output,
-              "127.0.0.1 TARVIK-SIM\n"
-              "127.0.0.1 502 TARVIK-SIM\n"
-              "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
-              "port 502, host name \"METER7\"\n"
-              "listed again as METER7");
+    testing::expect_in_private_network(
+        search_pick_and_update,
+        std::string(listed_and_read) + renamed_block + "\nlisted again as METER7");
 }
 
 TEST(SearchPageAgainstSimulator, AnUpdateWithoutATimelyEchoIsReportedUnconfirmed) {
-    const auto run = run_in_private_network(update_without_a_timely_echo);
-    if (run.refused) {
-        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
-    }
-    ASSERT_TRUE(run.succeeded) << run.output;
-    EXPECT_EQ(run.output,
-              "127.0.0.1 TARVIK-SIM\n"
-              "127.0.0.1 502 TARVIK-SIM\n"
-              "UPDATE NOT CONFIRMED\n"
-              "Network Parameters: The meter did not confirm the new network parameters: it may "
-              "have taken them and now answer at its new address.\n"
-              "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
-              "port 502, host name \"METER7\"");
+    testing::expect_in_private_network(
+        update_without_a_timely_echo,
+        std::string(listed_and_read) +
+            "UPDATE NOT CONFIRMED\n"
+            "Network Parameters: The meter did not confirm the new network parameters: it may "
+            "have taken them and now answer at its new address.\n" +
+            renamed_block);
 }
 
 TEST(SearchPageAgainstSimulator, FollowingTheUnconfirmedPasswordsBoxSendsTheBlockOnce) {
-    const auto run = run_in_private_network(follow_the_unconfirmed_password_box);
-    if (run.refused) {
-        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
-    }
-    ASSERT_TRUE(run.succeeded) << run.output;
-    const std::string listed_and_read = "127.0.0.1 TARVIK-SIM\n127.0.0.1 502 TARVIK-SIM\n";
-    EXPECT_EQ(run.output,
-              listed_and_read +
-                  "Password_Authentication: The meter did not confirm the password: it may still "
-                  "take it. The new network parameters were not sent. To send them, pick the "
-                  "meter in the list again once the search shows it, enter the new parameters "
-                  "again and press UPDATE.\n"
-                  "then UPDATE is disabled and the host name box holds ''\n" +
-                  listed_and_read +
-                  "network parameters: address 127.0.0.1, mask 255.255.255.0, gateway 127.0.0.1, "
-                  "port 502, host name \"METER7\"\n"
-                  "no second block");
+    testing::expect_in_private_network(
+        follow_the_unconfirmed_password_box,
+        std::string(listed_and_read) +
+            "Password_Authentication: The meter did not confirm the password: it may still take "
+            "it. The new network parameters were not sent. To send them, pick the meter in the "
+            "list again once the search shows it, enter the new parameters again and press "
+            "UPDATE.\n"
+            "then UPDATE is disabled and the host name box holds ''\n" +
+            listed_and_read + renamed_block + "\nno second block");
 }
 
 TEST(SearchPageAgainstSimulator, ThePickAndUpdateOnceTheMeterIsBackGoThrough) {
-    const auto run = run_in_private_network(pick_and_update_around_a_stopped_meter);
-    if (run.refused) {
-        GTEST_SKIP() << "no private network namespace here, so no broadcast test: " << *run.refused;
-    }
-    ASSERT_TRUE(run.succeeded) << run.output;
-    const std::string listed_and_read = "127.0.0.1 TARVIK-SIM\n127.0.0.1 502 TARVIK-SIM\n";
-    EXPECT_EQ(run.output, listed_and_read + "pick while down: DEVICE DISCONNECTED\n" +
-                              listed_and_read + "update while down: DEVICE DISCONNECTED\n" +
-                              listed_and_read +
-                              "network parameters: address 127.0.0.1, mask 255.255.255.0, "
-                              "gateway 127.0.0.1, port 502, host name \"METER7\"");
+    testing::expect_in_private_network(
+        pick_and_update_around_a_stopped_meter,
+        std::string(listed_and_read) + "pick while down: DEVICE DISCONNECTED\n" + listed_and_read +
+            "update while down: DEVICE DISCONNECTED\n" + listed_and_read + renamed_block);
 }
 
 }  // namespace

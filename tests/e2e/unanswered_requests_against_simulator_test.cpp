@@ -62,7 +62,6 @@ class UnansweredRequestsAgainstSimulator : public testing::QtWindowFixture,
                 return false;
             },
             duration);
-        take_reports(meter);
     }
 
     void take_reports(MeterSimProcess& meter) {

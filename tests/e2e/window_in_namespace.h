@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "qt/qt_clock.h"
@@ -12,6 +13,12 @@
 #include "window/main_window.h"
 
 namespace tarvik::testing {
+
+// Runs `body` in a private network namespace (see run_in_private_network), under the Qt
+// application of the process made for it, and expects it to return `expected`; skips the test
+// where no namespace can be made.
+void expect_in_private_network(const std::function<std::string()>& body,
+                               const std::string& expected);
 
 // A window on Qt's event loop and real sockets, for a body run in a private network namespace,
 // with the meter's port in the connection bar; message boxes are recorded.

@@ -198,6 +198,7 @@ TEST(MeterSimFaults, AReplyTheClientNoLongerTakesIsReportedUnsent) {
     RawModbusClient client(meter.port());
 
     client.send(read_request(read_input, 0x0000, 2));
+    // The meter takes the request in at once and holds it 300 ms: the reset comes in between.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     client.reset();
     EXPECT_EQ(meter.wait_for_report("/"), "unsent 4/0x0000 x2");

@@ -106,11 +106,10 @@ MeterSimChild spawn_meter_sim(std::vector<std::string> args,
     std::vector<std::string> variables = environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string_view entry(*variable);
-        const std::string_view name = entry.substr(0, entry.find('='));
+        const std::string name_and_sign(entry.substr(0, entry.find('=') + 1));
         // An entry added replaces the test's own of that name.
         if (std::ranges::none_of(environment, [&](const std::string& added) {
-                return added.starts_with(name) && added.size() > name.size() &&
-                       added[name.size()] == '=';
+                return added.starts_with(name_and_sign);
             })) {
             variables.emplace_back(entry);
         }
